@@ -1,0 +1,398 @@
+#include "engine/prefs_store.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <filesystem>
+#include <string_view>
+#include <utility>
+
+namespace eng {
+
+namespace {
+
+constexpr std::string_view kHeader = "vorn-prefs 1";
+
+std::string ErrnoText(int err) {
+  return std::strerror(err);
+}
+
+std::optional<std::int32_t> ParseInt32(std::string_view text) {
+  std::int32_t value = 0;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (text.empty() || ec != std::errc() || ptr != end) return std::nullopt;
+  return value;
+}
+
+void AppendEscaped(std::string& out, std::string_view text) {
+  for (const char c : text) {
+    switch (c) {
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      default:
+        out += c;
+    }
+  }
+}
+
+bool Unescape(std::string_view field, std::string& out, std::string& error) {
+  out.clear();
+  out.reserve(field.size());
+  for (std::size_t i = 0; i < field.size(); ++i) {
+    const char c = field[i];
+    if (c == '\r') {
+      // The writer always escapes it; a raw one means the file was altered.
+      error = "raw carriage return";
+      return false;
+    }
+    if (c != '\\') {
+      out += c;
+      continue;
+    }
+    if (++i == field.size()) {
+      error = "backslash at end of field";
+      return false;
+    }
+    switch (field[i]) {
+      case '\\':
+        out += '\\';
+        break;
+      case 't':
+        out += '\t';
+        break;
+      case 'n':
+        out += '\n';
+        break;
+      case 'r':
+        out += '\r';
+        break;
+      default:
+        error = "bad escape";
+        return false;
+    }
+  }
+  return true;
+}
+
+bool WriteAll(int fd, const std::string& data) {
+  std::size_t done = 0;
+  while (done < data.size()) {
+    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+enum class ReadResult { kOk, kMissing, kFailed };
+
+ReadResult ReadWholeFile(const std::string& path, std::string& out, int& err) {
+  int fd = -1;
+  do {
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    err = errno;
+    return (err == ENOENT || err == ENOTDIR) ? ReadResult::kMissing : ReadResult::kFailed;
+  }
+  out.clear();
+  char buf[16384];
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      err = errno;
+      ::close(fd);
+      return ReadResult::kFailed;
+    }
+    if (n == 0) break;
+    out.append(buf, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return ReadResult::kOk;
+}
+
+std::string FolderOf(const std::string& path) {
+  std::string folder = std::filesystem::path(path).parent_path().string();
+  return folder.empty() ? "." : folder;
+}
+
+// Makes a rename in `folder` durable. Best effort: some filesystems refuse fsync on folders.
+void SyncFolder(const std::string& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+PrefsStore::Entry IntEntry(std::int32_t value) {
+  return {true, value, std::to_string(value)};
+}
+
+PrefsStore::Entry TextEntry(const std::string& text) {
+  return {false, 0, text};
+}
+
+}  // namespace
+
+std::string SerializePrefs(const std::map<std::string, PrefsStore::Entry>& entries) {
+  std::string out;
+  out += kHeader;
+  out += '\n';
+  for (const auto& [key, entry] : entries) {
+    out += entry.isInt ? "i\t" : "s\t";
+    AppendEscaped(out, key);
+    out += '\t';
+    if (entry.isInt) {
+      out += std::to_string(entry.intValue);
+    } else {
+      AppendEscaped(out, entry.text);
+    }
+    out += '\n';
+  }
+  return out;
+}
+
+std::optional<std::map<std::string, PrefsStore::Entry>> ParsePrefs(const std::string& content,
+                                                                   std::string& error) {
+  std::map<std::string, PrefsStore::Entry> entries;
+  std::string_view rest = content;
+  int lineNo = 0;
+  const auto fail = [&](const std::string& why) {
+    error = "line " + std::to_string(lineNo) + ": " + why;
+    return std::nullopt;
+  };
+  while (!rest.empty()) {
+    ++lineNo;
+    const std::size_t eol = rest.find('\n');
+    if (eol == std::string_view::npos) return fail("cut short (no line end)");
+    const std::string_view line = rest.substr(0, eol);
+    rest.remove_prefix(eol + 1);
+    if (lineNo == 1) {
+      if (line != kHeader) return fail("bad header");
+      continue;
+    }
+    const std::size_t tab1 = line.find('\t');
+    const std::size_t tab2 = tab1 == std::string_view::npos ? tab1 : line.find('\t', tab1 + 1);
+    if (tab2 == std::string_view::npos) return fail("missing fields");
+    const std::string_view type = line.substr(0, tab1);
+    const std::string_view rawKey = line.substr(tab1 + 1, tab2 - tab1 - 1);
+    const std::string_view rawValue = line.substr(tab2 + 1);
+    if (rawValue.find('\t') != std::string_view::npos) return fail("too many fields");
+    if (type != "i" && type != "s") return fail("bad type letter");
+    std::string key;
+    std::string why;
+    if (!Unescape(rawKey, key, why)) return fail("key: " + why);
+    if (key.empty()) return fail("empty key");
+    PrefsStore::Entry entry;
+    if (type == "i") {
+      const auto value = ParseInt32(rawValue);
+      if (!value) return fail("bad 32-bit integer");
+      entry = IntEntry(*value);
+    } else {
+      std::string text;
+      if (!Unescape(rawValue, text, why)) return fail("text: " + why);
+      entry = TextEntry(text);
+    }
+    if (!entries.emplace(std::move(key), std::move(entry)).second) return fail("repeated key");
+  }
+  if (lineNo == 0) return fail("missing header");
+  return entries;
+}
+
+PrefsStore::PrefsStore(std::string path, LogFn log) : path_(std::move(path)), log_(std::move(log)) {
+  const std::string folder = FolderOf(path_);
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec) Log("prefs: cannot create folder " + folder + ": " + ec.message());
+  Load();
+}
+
+void PrefsStore::Load() {
+  std::string content;
+  int err = 0;
+  switch (ReadWholeFile(path_, content, err)) {
+    case ReadResult::kMissing:
+      return;
+    case ReadResult::kFailed:
+      SetAside("cannot be read (" + ErrnoText(err) + ")");
+      return;
+    case ReadResult::kOk:
+      break;
+  }
+  if (content.empty()) {
+    // A crash can leave a 0-byte file on some filesystems; nothing to recover, but keep it.
+    SetAside("is empty (0 bytes)");
+    return;
+  }
+  std::string error;
+  auto parsed = ParsePrefs(content, error);
+  if (!parsed) {
+    SetAside("is damaged (" + error + ")");
+    return;
+  }
+  entries_ = std::move(*parsed);
+}
+
+void PrefsStore::SetAside(const std::string& reason) {
+  constexpr int kMaxTries = 100000;
+  int lastErr = 0;
+  for (int n = 1; n <= kMaxTries; ++n) {
+    const std::string dest = path_ + ".damaged-" + std::to_string(n);
+    // link() fails on an existing name, so an earlier damaged file is never replaced.
+    if (::link(path_.c_str(), dest.c_str()) == 0) {
+      ::unlink(path_.c_str());
+    } else if (errno == EEXIST) {
+      continue;
+    } else {
+      // No hard links here (some filesystems, or a folder in the way): check, then rename.
+      struct stat st {};
+      if (::lstat(dest.c_str(), &st) == 0) continue;
+      if (::rename(path_.c_str(), dest.c_str()) != 0) {
+        lastErr = errno;
+        break;
+      }
+    }
+    SyncFolder(FolderOf(path_));
+    Log("prefs: " + path_ + " " + reason + "; moved aside to " + dest + "; starting empty");
+    return;
+  }
+  saveBlockedBy_ = "damaged " + path_ + " could not be moved aside (" +
+                   (lastErr != 0 ? ErrnoText(lastErr) : std::string("no free name")) + ")";
+  Log("prefs: " + path_ + " " + reason + "; could not move it aside (" +
+      (lastErr != 0 ? ErrnoText(lastErr) : std::string("no free name")) +
+      "); starting empty and not saving, to keep it");
+}
+
+void PrefsStore::Save() {
+  const auto fail = [this](const std::string& why) {
+    lastError_ = "cannot save " + path_ + ": " + why;
+    Log("prefs: " + lastError_);
+  };
+  if (!saveBlockedBy_.empty()) {
+    fail(saveBlockedBy_);
+    return;
+  }
+  const std::string content = SerializePrefs(entries_);
+  const std::string tmp = path_ + ".tmp-" + std::to_string(::getpid());
+  int fd = -1;
+  do {
+    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    fail("create " + tmp + ": " + ErrnoText(errno));
+    return;
+  }
+  const auto abandon = [&](const std::string& step, int err) {
+    if (fd >= 0) ::close(fd);
+    ::unlink(tmp.c_str());
+    fail(step + " " + tmp + ": " + ErrnoText(err));
+  };
+  if (!WriteAll(fd, content)) return abandon("write", errno);
+  if (::fsync(fd) != 0) return abandon("fsync", errno);
+  const int closed = ::close(fd);
+  fd = -1;
+  if (closed != 0) return abandon("close", errno);
+  if (::rename(tmp.c_str(), path_.c_str()) != 0) return abandon("rename", errno);
+  SyncFolder(FolderOf(path_));
+  lastError_.clear();
+  dirty_ = false;
+}
+
+void PrefsStore::Log(const std::string& line) const {
+  if (log_) log_(line);
+}
+
+void PrefsStore::Write(const std::string& key, Entry entry) {
+  if (key.empty()) {
+    Log("prefs: refused a write with an empty key");
+    return;
+  }
+  const auto it = entries_.find(key);
+  if (it == entries_.end()) {
+    entries_.emplace(key, entry);
+    dirty_ = true;
+  } else if (!(it->second == entry)) {
+    it->second = entry;
+    dirty_ = true;
+  }
+  // An unchanged value still saves if an earlier save failed.
+  if (dirty_) Save();
+  if (onWrite) onWrite(key, entry);
+}
+
+bool PrefsStore::HasKey(const std::string& key) const {
+  return entries_.count(key) != 0;
+}
+
+std::optional<std::int32_t> PrefsStore::GetIntIfPresent(const std::string& key) const {
+  const auto it = entries_.find(key);
+  if (it == entries_.end()) return std::nullopt;
+  if (it->second.isInt) return it->second.intValue;
+  return ParseInt32(it->second.text);
+}
+
+std::int32_t PrefsStore::GetInt(const std::string& key, std::int32_t fallback) const {
+  return GetIntIfPresent(key).value_or(fallback);
+}
+
+std::string PrefsStore::GetString(const std::string& key, const std::string& fallback) const {
+  const auto it = entries_.find(key);
+  return it == entries_.end() ? fallback : it->second.text;
+}
+
+void PrefsStore::SetInt(const std::string& key, std::int32_t value) {
+  Write(key, IntEntry(value));
+}
+
+void PrefsStore::SetString(const std::string& key, const std::string& value) {
+  Write(key, TextEntry(value));
+}
+
+void PrefsStore::DeleteKey(const std::string& key) {
+  if (entries_.erase(key) != 0) dirty_ = true;
+  if (dirty_) Save();
+}
+
+void PrefsStore::SetDate(const std::string& key, const LocalDateTime& value) {
+  SetString(key, FormatDateText(value));
+}
+
+LocalDateTime PrefsStore::GetDate(const std::string& key, const LocalDateTime& fallback,
+                                  int currentOffsetMinutes) const {
+  const auto it = entries_.find(key);
+  if (it == entries_.end()) return fallback;
+  return ParseDateText(it->second.text, currentOffsetMinutes).value_or(fallback);
+}
+
+const std::map<std::string, PrefsStore::Entry>& PrefsStore::entries() const {
+  return entries_;
+}
+
+const std::string& PrefsStore::path() const {
+  return path_;
+}
+
+std::string PrefsStore::lastError() const {
+  return lastError_;
+}
+
+}  // namespace eng
