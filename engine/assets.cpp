@@ -1,0 +1,128 @@
+#include "engine/assets.h"
+
+#include <charconv>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+namespace eng {
+
+namespace {
+// Reads width/height (or the viewBox) of the root <svg> element.
+bool ReadSvgSize(const std::string& file, float& w, float& h) {
+  std::ifstream in(file);
+  if (!in) return false;
+  std::string head(4096, '\0');
+  in.read(head.data(), static_cast<std::streamsize>(head.size()));
+  head.resize(static_cast<std::size_t>(in.gcount()));
+  const auto svgAt = head.find("<svg");
+  if (svgAt == std::string::npos) return false;
+  const auto end = head.find('>', svgAt);
+  const std::string tag =
+      head.substr(svgAt, end == std::string::npos ? std::string::npos : end - svgAt);
+  auto attr = [&](const std::string& key) -> std::string {
+    const std::regex re("\\s" + key + "\\s*=\\s*\"([^\"]*)\"");
+    std::smatch m;
+    return std::regex_search(tag, m, re) ? m[1].str() : std::string();
+  };
+  auto number = [](const std::string& s, float& out) {
+    if (s.empty()) return false;
+    try {
+      out = std::stof(s);
+    } catch (...) {
+      return false;
+    }
+    return out > 0;
+  };
+  if (number(attr("width"), w) && number(attr("height"), h)) return true;
+  std::istringstream vb(attr("viewBox"));
+  float x = 0, y = 0;
+  return static_cast<bool>(vb >> x >> y >> w >> h) && w > 0 && h > 0;
+}
+}  // namespace
+
+Assets::Assets(std::string root, LogFn log) : root_(std::move(root)), log_(std::move(log)) {}
+
+Sprite Assets::GetSprite(const std::string& name) {
+  if (auto it = sprites_.find(name); it != sprites_.end()) return it->second;
+  auto s = std::make_shared<SpriteAsset>();
+  s->name = name;
+  s->file = root_ + "/art/" + name + ".svg";
+  if (!ReadSvgSize(s->file, s->width, s->height)) {
+    s->missing = true;
+    if (log_) log_("Missing picture: " + s->file + " (drawn as nothing)");
+  }
+  sprites_[name] = s;
+  return s;
+}
+
+Sprite Assets::MakeTextSprite(const std::string& name, const std::string& text, FontFace font,
+                              float fontSize, bool rightToLeft) {
+  auto s = std::make_shared<SpriteAsset>();
+  s->name = name;
+  s->kind = SpriteAsset::Kind::RenderedText;
+  s->text = text;
+  s->font = font;
+  s->fontSize = fontSize;
+  s->rightToLeft = rightToLeft;
+  sprites_[name] = s;
+  return s;
+}
+
+void Assets::LoadClipManifest() {
+  manifestLoaded_ = true;
+  const std::string path = root_ + "/audio/clips.tsv";
+  std::ifstream in(path);
+  if (!in) {
+    if (log_) log_("Missing sound list: " + path + " (the app stays silent)");
+    return;
+  }
+  std::string line;
+  int row = 0;
+  while (std::getline(in, line)) {
+    ++row;
+    if (row == 1 || line.empty()) continue;  // header
+    if (line.back() == '\r') line.pop_back();
+    const auto a = line.find('\t');
+    const auto b = a == std::string::npos ? a : line.find('\t', a + 1);
+    double seconds = -1;
+    if (b != std::string::npos) {
+      try {
+        seconds = std::stod(line.substr(b + 1));
+      } catch (...) {
+        seconds = -1;
+      }
+    }
+    if (b == std::string::npos || seconds < 0) {
+      if (log_) log_(path + ": row " + std::to_string(row) + ": bad clip line, skipped");
+      continue;
+    }
+    auto c = std::make_shared<AudioClip>();
+    c->name = line.substr(0, a);
+    c->file = root_ + "/audio/" + line.substr(a + 1, b - a - 1);
+    c->length = seconds;
+    clips_[c->name] = c;
+  }
+}
+
+Clip Assets::GetClip(const std::string& name) {
+  if (!manifestLoaded_) LoadClipManifest();
+  if (auto it = clips_.find(name); it != clips_.end()) return it->second;
+  if (log_) log_("Missing sound: " + name + " (silent)");
+  clips_[name] = nullptr;
+  return nullptr;
+}
+
+std::string Assets::FontPath(FontFace face) const {
+  switch (face) {
+    case FontFace::RoundedBold:
+      return root_ + "/fonts/Quicksand-Bold.ttf";
+    case FontFace::RoundedMedium:
+      return root_ + "/fonts/Quicksand-Medium.ttf";
+    case FontFace::Arabic:
+      return root_ + "/fonts/Amiri-Regular.ttf";
+  }
+  return {};
+}
+
+}  // namespace eng

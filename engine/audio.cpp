@@ -1,0 +1,71 @@
+#include "engine/audio.h"
+
+#include <algorithm>
+
+#include "engine/engine.h"
+
+namespace eng {
+
+AudioSource::AudioSource(const AudioSource& other)
+    : Component(other),
+      clip(other.clip),
+      loop(other.loop),
+      playOnAwake(other.playOnAwake),
+      volume_(other.volume_) {}
+
+void AudioSource::Record(const char* action) const {
+  engine().trace().Emit("audio", {{"source", gameObject().path()},
+                                  {"clip", playingClip_.empty() ? Json() : Json(playingClip_)},
+                                  {"action", action},
+                                  {"volume", volume_}});
+}
+
+void AudioSource::SetVolume(float v) {
+  v = std::clamp(v, 0.0f, 1.0f);
+  if (v == volume_) return;
+  volume_ = v;
+  if (voice_ >= 0 && isPlaying()) {
+    engine().audio().SetVolume(voice_, volume_);
+    Record("volume");
+  }
+}
+
+void AudioSource::Play() {
+  if (!isActiveAndEnabled()) return;
+  if (voice_ >= 0) engine().audio().Stop(voice_);
+  voice_ = -1;
+  playingClip_ = clip ? clip->name : std::string();
+  playingLength_ = clip ? clip->length : 0;
+  playing_ = true;
+  startedAt_ = engine().time().unscaledTime;
+  if (clip) voice_ = engine().audio().Play(*clip, volume_, loop);
+  Record("play");
+}
+
+void AudioSource::Stop() {
+  const bool was = isPlaying();
+  if (voice_ >= 0) engine().audio().Stop(voice_);
+  voice_ = -1;
+  playing_ = false;
+  if (was) Record("stop");
+}
+
+bool AudioSource::isPlaying() const {
+  if (!playing_ || playingClip_.empty()) return false;
+  if (loop) return true;
+  return engine().time().unscaledTime + Time::kEpsilon < startedAt_ + playingLength_;
+}
+
+void AudioSource::OnEnable() {
+  if (playOnAwake) Play();
+}
+
+void AudioSource::OnDisable() {
+  Stop();
+}
+
+void AudioSource::OnDestroy() {
+  Stop();
+}
+
+}  // namespace eng

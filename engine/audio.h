@@ -1,0 +1,50 @@
+#pragma once
+#include <string>
+
+#include "engine/assets.h"
+#include "engine/component.h"
+
+namespace eng {
+
+// Where sound goes: the desktop mixes it for real, the headless backend records it.
+class AudioDevice {
+ public:
+  virtual ~AudioDevice() = default;
+  // Returns a voice handle (>= 0), or -1 when the clip cannot be played.
+  virtual int Play(const AudioClip& clip, float volume, bool loop) = 0;
+  virtual void Stop(int voice) = 0;
+  virtual void SetVolume(int voice, float volume) = 0;
+};
+
+// A sound source on an object. Whether it is playing is worked out from the clip's length on
+// the unscaled clock, so it is exact on the virtual clock too.
+class AudioSource : public Component {
+  VORN_COMPONENT(AudioSource)
+  AudioSource() = default;
+  AudioSource(const AudioSource& other);
+
+  Clip clip;
+  bool loop = false;
+  bool playOnAwake = false;
+
+  [[nodiscard]] float volume() const { return volume_; }
+  void SetVolume(float v);  // kept within 0..1
+  void Play();              // from the start; nothing while disabled
+  void Stop();
+  [[nodiscard]] bool isPlaying() const;
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+ private:
+  void Record(const char* action) const;
+  float volume_ = 1;
+  int voice_ = -1;
+  bool playing_ = false;
+  double startedAt_ = 0;
+  std::string playingClip_;
+  double playingLength_ = 0;
+};
+
+}  // namespace eng
