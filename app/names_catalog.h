@@ -1,0 +1,23 @@
+#pragma once
+#include <string>
+#include <vector>
+
+// One of the 99 names, as the flash cards and the quiz show it.
+struct DivineName {
+  int number = 0;      // 1..99
+  std::string arabic;  // with diacritics
+  std::string transliteration;
+  std::string english;
+  std::string malay;
+};
+
+struct NamesCatalog {
+  std::vector<DivineName> names;  // names[i].number == i + 1
+  std::string error;              // empty on success
+  [[nodiscard]] bool ok() const { return error.empty(); }
+};
+
+// Reads and checks the tab-separated names file. On bad content returns an error naming the file,
+// the row (1-based line number in the file) and the field, e.g.
+// "content/names.tsv: row 13: field 'malay' is empty". Never throws, never crashes.
+[[nodiscard]] NamesCatalog LoadNamesCatalog(const std::string& path, int expectedCount = 99);
