@@ -1,0 +1,234 @@
+#!/usr/bin/env bash
+# Makes every sound of the app from recipes: music and effects with sox, the spoken names
+# with espeak-ng. Usage: make-sounds.sh OUT_DIR NAMES_TSV
+#
+# Writes OUT_DIR/{music,sfx,names}/*.ogg and OUT_DIR/clips.tsv (clip, file, seconds).
+# Only clips whose inputs changed are made again: OUT_DIR/.stamps keeps one hash per clip.
+# The same inputs and tool versions give byte-identical files (sox -R fixes the noise seeds
+# and the Ogg serial numbers).
+set -euo pipefail
+export LC_ALL=C.UTF-8
+
+me=make-sounds
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+recipes=${SOUND_RECIPES:-$here/../../content/sounds}
+
+die() {
+  echo "$me: error: $*" >&2
+  exit 1
+}
+
+# Runs sox, keeping its messages; a clip that clips is as much a failure as a sox error.
+run_sox() {
+  local clip=$1 log=$2
+  shift 2
+  if ! "$@" 2>>"$log"; then
+    die "$1 failed while making $clip: $(tail -n 3 "$log" | tr '\n' ' ')"
+  fi
+  if grep -qi 'clipped' "$log"; then
+    die "$1 clipped samples while making $clip: $(grep -i clipped "$log" | head -n 2 | tr '\n' ' ')"
+  fi
+}
+
+# ---------------------------------------------------------------- one clip per call
+# Synthesis always names its rate on the input side: a bare -n runs at 48 kHz and is
+# resampled, which would stretch every length given in samples.
+
+# Renders a tune recipe to a seamless stereo loop: notes and reverb that ring past the
+# loop's end are folded back onto its start, so the seam is inaudible.
+make_music() {
+  local id=$1 dst=$2 work=$3 log=$3/log
+  local recipe=$recipes/music/$id.tune
+  awk -v rate=44100 -v out="$work" -f "$here/tune.awk" "$recipe" 2>>"$log" ||
+    die "cannot read $recipe: $(tail -n 1 "$log")"
+
+  local mix=() n g args reverb loop
+  while read -r n g; do
+    mapfile -t args <"$work/track_$n.args"
+    run_sox "music/$id" "$log" sox -R -r 44100 -c 1 -n "$work/track_$n.sox" "${args[@]}"
+    mix+=(-v "$g" "$work/track_$n.sox")
+  done <"$work/tracks"
+  ((${#mix[@]} >= 6)) || die "$recipe: a tune needs at least two tracks"
+  mapfile -t reverb <"$work/reverb"
+  loop=$(<"$work/loop")
+
+  run_sox "music/$id" "$log" sox -R -m "${mix[@]}" "$work/dry.sox" highpass 30 pad 0 4
+  run_sox "music/$id" "$log" sox -R "$work/dry.sox" "$work/wet.sox" channels 2 reverb "${reverb[@]}"
+  run_sox "music/$id" "$log" sox -R "$work/wet.sox" "$work/body.sox" trim 0 "${loop}s"
+  run_sox "music/$id" "$log" sox -R "$work/wet.sox" "$work/tail.sox" trim "${loop}s"
+  run_sox "music/$id" "$log" sox -R -m -v 1 "$work/body.sox" -v 1 "$work/tail.sox" \
+    -C 3 "$dst" gain -n -3
+}
+
+# An effect is a few layers (sox synth chains, each starting at its own time) mixed at
+# 1/n each so that their sum cannot clip, then shaped by the recipe's post effects and normalised to its peak.
+make_sfx() {
+  local id=$1 dst=$2 work=$3 log=$3/log
+  local recipe=$recipes/sfx/$id.sfx
+  local word at peak=-3 i=0 mix=() post=() layer line=0
+  while read -r word at rest || [[ -n $word ]]; do
+    line=$((line + 1))
+    [[ -z $word || $word == \#* ]] && continue
+    [[ $rest == *[!A-Za-z0-9.,:%+#=\ -]* ]] && die "$recipe:$line: unexpected character"
+    case $word in
+      layer)
+        i=$((i + 1))
+        read -ra layer <<<"$rest"
+        run_sox "sfx/$id" "$log" sox -R -r 44100 -c 1 -n "$work/layer_$i.sox" "${layer[@]}" pad "$at" 0
+        mix+=("$work/layer_$i.sox")
+        ;;
+      post) read -ra post <<<"$at $rest" ;;
+      peak) peak=$at ;;
+      *) die "$recipe:$line: expected layer, post or peak, got '$word'" ;;
+    esac
+  done <"$recipe"
+  ((i > 0)) || die "$recipe: no layers"
+  if ((i == 1)); then mix=("$work/layer_1.sox"); else mix=(-m "${mix[@]}"); fi
+  run_sox "sfx/$id" "$log" sox -R "${mix[@]}" "$work/mix.sox" "${post[@]}"
+  # Trims what the reverb left below hearing and ends on silence, never on a cut.
+  run_sox "sfx/$id" "$log" sox -R "$work/mix.sox" "$work/trim.sox" highpass 20 gain -n -1 \
+    reverse silence 1 1s -60d reverse
+  run_sox "sfx/$id" "$log" sox -R "$work/trim.sox" -C 5 "$dst" fade t 0 0 0.01 gain -n "$peak"
+}
+
+# Speaks one name slowly, trims the silence espeak-ng leaves around it and normalises it.
+make_names() {
+  local id=$1 dst=$2 work=$3 log=$3/log
+  local key value
+  declare -A v=()
+  while read -r key value _; do
+    [[ -z $key || $key == \#* ]] || v[$key]=$value
+  done <"$recipes/voice.conf"
+  espeak-ng -v "${v[voice]}" -s "${v[speed]}" -p "${v[pitch]}" -g "${v[word_gap]}" -b 1 \
+    -f "$WORK_DIR/text.$id" -w "$work/raw.wav" 2>>"$log" ||
+    die "espeak-ng failed while making names/$id: $(tail -n 2 "$log")"
+  run_sox "names/$id" "$log" sox -R "$work/raw.wav" -r 22050 -c 1 -C "${v[quality]}" "$dst" \
+    highpass 70 silence 1 0.01 0.2% reverse silence 1 0.01 0.2% reverse \
+    pad 0.04 0.06 gain -n -1
+}
+
+# Child mode: makes one clip into its place, then records the hash of its inputs.
+if [[ ${1:-} == --clip ]]; then
+  group=$2 id=$3 index=$4 count=$5 hash=$6
+  work=$WORK_DIR/$group.$id
+  mkdir -p "$work" "$OUT/$group" "$OUT/.stamps/$group"
+  : >"$work/log"
+  tmp=$OUT/$group/.$id.tmp.ogg
+  "make_$group" "$id" "$tmp" "$work"
+  [[ -s $tmp ]] || die "$group/$id came out empty"
+  mv -f "$tmp" "$OUT/$group/$id.ogg"
+  echo "$hash" >"$OUT/.stamps/$group/$id"
+  rm -rf "$work"
+  echo "[$group $index/$count] $id"
+  exit 0
+fi
+
+# ---------------------------------------------------------------- the whole set
+
+(($# == 2)) || die "usage: $0 OUT_DIR NAMES_TSV"
+OUT=$1 names_tsv=$2
+
+for tool in sox soxi espeak-ng awk sha256sum xargs; do
+  command -v "$tool" >/dev/null || die "$tool is not installed (tools/install-deps.sh installs it)"
+done
+sox -h 2>/dev/null | grep -q 'FILE FORMATS:.* vorbis' ||
+  die "sox cannot write Ogg Vorbis (install libsox-fmt-base)"
+espeak-ng --voices=ar 2>/dev/null | grep -q ' sem/ar ' || die "espeak-ng has no Arabic voice (sem/ar)"
+[[ -f $names_tsv ]] || die "names file not found: $names_tsv"
+[[ -d $recipes/music && -d $recipes/sfx && -f $recipes/voice.conf ]] ||
+  die "sound recipes not found in $recipes"
+
+mkdir -p "$OUT"
+OUT=$(cd "$OUT" && pwd)
+WORK_DIR=$(mktemp -d "${TMPDIR:-/tmp}/make-sounds.XXXXXX")
+trap 'rm -rf "$WORK_DIR"; rm -f "$OUT"/*/.*.tmp.ogg' EXIT
+export OUT WORK_DIR SOUND_RECIPES=$recipes
+
+hash_of() { sha256sum | cut -c1-64; }
+
+# Tool versions belong to every clip's inputs: a new encoder makes new bytes.
+versions=$({
+  sox --version
+  espeak-ng --version
+  dpkg-query -W -f '${Package} ${Version}\n' libsox3 libsox-fmt-base libvorbisenc2 libogg0 \
+    espeak-ng-data 2>/dev/null || true
+})
+base=$(cat "$here/make-sounds.sh" "$here/tune.awk" <(echo "$versions") | hash_of)
+
+# The names: "number<TAB>arabic<TAB>..." after a fixed header.
+header=$(head -n 1 "$names_tsv" | tr -d '\r')
+[[ $header == $'number\tarabic\ttransliteration\tenglish\tmalay' ]] ||
+  die "$names_tsv: unexpected header: $header"
+declare -A name_text=()
+line=1
+while IFS=$'\t' read -r number arabic _; do
+  line=$((line + 1))
+  arabic=${arabic%$'\r'}
+  [[ -z $number && -z $arabic ]] && continue
+  [[ $number =~ ^[0-9]+$ ]] && ((10#$number >= 1 && 10#$number <= 99)) ||
+    die "$names_tsv:$line: number must be 1 to 99, got '$number'"
+  [[ -n $arabic ]] || die "$names_tsv:$line: empty arabic text"
+  id=$(printf '%03d' "$((10#$number))")
+  [[ -z ${name_text[$id]+x} ]] || die "$names_tsv:$line: name $number appears twice"
+  name_text[$id]=$arabic
+done < <(tail -n +2 "$names_tsv")
+((${#name_text[@]} > 0)) || die "$names_tsv: no names"
+
+# Lists every clip with the hash of its inputs; those whose stamp differs are made.
+clips=()
+todo=()
+declare -A count=()
+want() {
+  local group=$1 id=$2 hash=$3
+  clips+=("$group/$id")
+  if [[ -f $OUT/$group/$id.ogg && $(cat "$OUT/.stamps/$group/$id" 2>/dev/null) == "$hash" ]]; then
+    return
+  fi
+  count[$group]=$((${count[$group]:-0} + 1))
+  todo+=("$group $id ${count[$group]} $hash")
+}
+for recipe in "$recipes"/music/*.tune; do
+  id=$(basename "$recipe" .tune)
+  want music "$id" "$(cat <(echo "$base") "$recipe" | hash_of)"
+done
+for recipe in "$recipes"/sfx/*.sfx; do
+  id=$(basename "$recipe" .sfx)
+  want sfx "$id" "$(cat <(echo "$base") "$recipe" | hash_of)"
+done
+voice_hash=$(cat <(echo "$base") "$recipes/voice.conf" | hash_of)
+for id in $(printf '%s\n' "${!name_text[@]}" | sort); do
+  printf '%s' "${name_text[$id]}" >"$WORK_DIR/text.$id"
+  want names "$id" "$(printf '%s\n%s' "$voice_hash" "${name_text[$id]}" | hash_of)"
+done
+
+# Music first: each tune is the longest single job.
+if ((${#todo[@]})); then
+  printf '%s\n' "${todo[@]}" |
+    awk -v music="${count[music]:-0}" -v sfx="${count[sfx]:-0}" -v names="${count[names]:-0}" \
+      '{ n = ($1 == "music") ? music : ($1 == "sfx") ? sfx : names; print $1, $2, $3, n, $4 }' |
+    xargs -P "$(nproc)" -L 1 bash "$here/make-sounds.sh" --clip ||
+    die "some clips failed (see the messages above)"
+fi
+
+# Clips of names no longer in the list go, so the folder matches the manifest.
+for f in "$OUT"/names/*.ogg; do
+  [[ -e $f ]] || continue
+  id=$(basename "$f" .ogg)
+  [[ -n ${name_text[$id]+x} ]] || rm -f "$f" "$OUT/.stamps/names/$id"
+done
+
+files=()
+for c in "${clips[@]}"; do files+=("$OUT/$c.ogg"); done
+mapfile -t seconds < <(soxi -D "${files[@]}")
+((${#seconds[@]} == ${#clips[@]})) || die "soxi could not read every clip"
+{
+  printf 'clip\tfile\tseconds\n'
+  for i in "${!clips[@]}"; do
+    printf '%s\t%s.ogg\t%.4f\n' "${clips[$i]}" "${clips[$i]}" "${seconds[$i]}"
+  done
+} >"$OUT/.clips.tsv.tmp"
+mv -f "$OUT/.clips.tsv.tmp" "$OUT/clips.tsv"
+
+bytes=$(cat "${files[@]}" | wc -c)
+echo "sounds: ${#clips[@]} clips, ${#todo[@]} made, $((${#clips[@]} - ${#todo[@]})) unchanged," \
+  "$(awk -v b="$bytes" 'BEGIN { printf "%.2f MB", b / 1048576 }') in $OUT"
