@@ -19,6 +19,8 @@ Engine::Engine(Backend& backend, EngineConfig config)
       assets_(config_.assetRoot, [this](const std::string& line) { log_.Error(line); }),
       bridge_(backend.bridge(), trace_) {
   trace_.SetClock([this] { return time_.time; });
+  tweens_.Follow(&time_);
+  if (config_.listener) trace_.AddListener(config_.listener);
   prefs_ = std::make_unique<PrefsStore>(config_.prefsPath,
                                         [this](const std::string& line) { log_.Error(line); });
   prefs_->onWrite = [this](const std::string& key, const PrefsStore::Entry& e) {

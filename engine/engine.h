@@ -30,8 +30,10 @@ struct SceneDef {
 };
 
 struct EngineConfig {
-  std::string assetRoot;  // pictures, sounds, fonts
-  std::string prefsPath;  // the preferences store file
+  std::string assetRoot;     // pictures, sounds, fonts
+  std::string prefsPath;     // the preferences store file
+  std::string dataDir;       // where the app keeps what it writes (reports, plans)
+  Trace::Listener listener;  // sees every trace event, from the very first
   // The portrait design canvas that the window shows, scaled to fit and letterboxed.
   float canvasWidth = 720, canvasHeight = 1280;
 };

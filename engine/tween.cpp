@@ -8,7 +8,9 @@ namespace eng {
 
 TweenId Tweens::Start(TweenDesc desc) {
   Running r{nextId_++, Ref<GameObject>(desc.target), std::move(desc), 0};
-  r.startTime = (r.desc.unscaledTime ? lastUnscaledTime_ : lastGameTime_) + r.desc.delay;
+  const double gameNow = time_ ? time_->time : lastGameTime_;
+  const double unscaledNow = time_ ? time_->unscaledTime : lastUnscaledTime_;
+  r.startTime = (r.desc.unscaledTime ? unscaledNow : gameNow) + r.desc.delay;
   const TweenId id = r.id;
   if (updating_)
     added_.push_back(std::move(r));

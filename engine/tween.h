@@ -6,6 +6,7 @@
 #include "engine/easing.h"
 #include "engine/math.h"
 #include "engine/object.h"
+#include "engine/time.h"
 
 namespace eng {
 
@@ -42,12 +43,14 @@ struct TweenDesc {
   double delay = 0;
   Ease ease = Ease::Linear;
   bool unscaledTime = false;
-  std::function<void(float)> onUpdate;  // Value tweens: the current value, every frame
-  std::function<void()> onComplete;
+  std::function<void(float)> onUpdate = {};  // Value tweens: the current value, every frame
+  std::function<void()> onComplete = {};
 };
 
 class Tweens {
  public:
+  // Tweens started between updates start at the clock's current time.
+  void Follow(const Time* time) { time_ = time; }
   TweenId Start(TweenDesc desc);
   // Cancels one tween; its completion step does not run.
   void Cancel(TweenId id);
@@ -77,6 +80,7 @@ class Tweens {
   std::vector<Running> added_;  // started during an update: joined after the pass
   bool updating_ = false;
   TweenId nextId_ = 1;
+  const Time* time_ = nullptr;
   double lastGameTime_ = 0;
   double lastUnscaledTime_ = 0;
 };

@@ -2,6 +2,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/assets.h"
@@ -62,13 +63,15 @@ struct Binding {
 
 class ButtonEvent {
  public:
-  template <class T>
-  void Add(T& target, void (T::*fn)(), std::string name) {
+  template <class T, class Base>
+  requires std::is_base_of_v<Base, T>
+  void Add(T& target, void (Base::*fn)(), std::string name) {
     bindings_.push_back({std::move(name), Ref<Component>(&target),
                          [fn](Component& c) { (static_cast<T&>(c).*fn)(); }});
   }
-  template <class T>
-  void Add(T& target, void (T::*fn)(int), int arg, std::string name) {
+  template <class T, class Base>
+  requires std::is_base_of_v<Base, T>
+  void Add(T& target, void (Base::*fn)(int), int arg, std::string name) {
     bindings_.push_back({std::move(name) + "(" + std::to_string(arg) + ")", Ref<Component>(&target),
                          [fn, arg](Component& c) { (static_cast<T&>(c).*fn)(arg); }});
   }

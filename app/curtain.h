@@ -1,0 +1,37 @@
+#pragma once
+#include <string>
+
+#include "engine/component.h"
+#include "engine/game_object.h"
+
+// The curtain that covers every change between the screens: the leaving screen slides it down
+// over itself and loads the next scene; the arriving screen slides its own curtain away.
+namespace curtain {
+
+inline constexpr float kCoveringY = 0;
+inline constexpr float kAwayY = 1000;
+
+// Activates the curtain and slides it down to cover the screen.
+void Close(eng::GameObject& curtain, double duration, double delay);
+// Slides the curtain up and away.
+void Open(eng::GameObject& curtain, double duration, double delay);
+// Waits, tells the next screen it is entered through the curtain, and loads it.
+eng::Routine LoadSceneAfter(eng::Engine& engine, double wait, std::string scene);
+// Waits, ends the transition and puts the curtain away.
+eng::Routine PutAwayAfter(eng::Ref<eng::GameObject> curtain, double wait);
+
+}  // namespace curtain
+
+// The way out and in of the flash-card and mini-game screens: both offer the same operations
+// with the same timings.
+class CurtainScreen : public eng::Component {
+ public:
+  eng::Ref<eng::GameObject> SlidingEffect;  // this screen's curtain
+
+  void BackHome();  // music fades, curtain closes, home loads 1.5 s later
+  void SlideDownTransition(float delay);
+  eng::Routine DelayHome(float transitiontime);
+  void SlideUpTransition(float delay);
+  eng::Routine DelayDeactivateTransition(float delay);
+  void RemoveBackgroundMusic();
+};

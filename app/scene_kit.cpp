@@ -1,0 +1,69 @@
+#include "app/scene_kit.h"
+
+#include "audio/background_music.h"
+
+namespace kit {
+
+eng::GameObject& Picture(eng::Engine& e, eng::GameObject* parent, std::string name,
+                         const std::string& sprite, eng::Vec3 pos, eng::Vec2 size) {
+  eng::GameObject& o = e.CreateObject(std::move(name), parent);
+  o.localPosition = pos;
+  auto& img = o.AddComponent<eng::Image>();
+  img.sprite = e.assets().GetSprite(sprite);
+  o.size = (size.x > 0 || size.y > 0) ? size : eng::Vec2{img.sprite->width, img.sprite->height};
+  return o;
+}
+
+eng::GameObject& Label(eng::Engine& e, eng::GameObject* parent, std::string name, std::string text,
+                       eng::Vec3 pos, eng::Vec2 size, float fontSize, eng::Color color,
+                       eng::FontFace font) {
+  eng::GameObject& o = e.CreateObject(std::move(name), parent);
+  o.localPosition = pos;
+  o.size = size;
+  auto& t = o.AddComponent<eng::Text>();
+  t.text = std::move(text);
+  t.fontSize = fontSize;
+  t.minFontSize = std::min(fontSize, 26.0f);
+  t.color = color;
+  t.font = font;
+  t.raycastTarget = false;
+  return o;
+}
+
+eng::Button& ButtonPicture(eng::Engine& e, eng::GameObject* parent, std::string name,
+                           const std::string& sprite, eng::Vec3 pos, eng::Vec2 size) {
+  eng::GameObject& o = Picture(e, parent, std::move(name), sprite, pos, size);
+  return o.AddComponent<eng::Button>();
+}
+
+eng::GameObject& Fill(eng::Engine& e, eng::GameObject* parent, std::string name, eng::Color c,
+                      eng::Vec2 size) {
+  eng::GameObject& o = e.CreateObject(std::move(name), parent);
+  o.size = size;
+  o.AddComponent<eng::Image>().color = c;
+  return o;
+}
+
+eng::GameObject& Music(eng::Engine& e, const std::string& clip, float volume) {
+  eng::GameObject& o = e.CreateObject("BGM");
+  o.tag = "BGM";
+  auto& src = o.AddComponent<eng::AudioSource>();
+  src.clip = e.assets().GetClip(clip);
+  src.loop = true;
+  src.playOnAwake = true;
+  src.SetVolume(volume);
+  o.AddComponent<BackgroundMusic>();
+  return o;
+}
+
+eng::GameObject& Persistent(eng::Engine& e, std::string name) {
+  eng::GameObject& o = e.CreateObject(std::move(name));
+  o.AddComponent<PersistentObject>();
+  return o;
+}
+
+}  // namespace kit
+
+void PersistentObject::Awake() {
+  engine().DontDestroyOnLoad(gameObject());
+}

@@ -1,0 +1,39 @@
+#pragma once
+#include <string>
+
+#include "engine/audio.h"
+#include "engine/engine.h"
+#include "engine/ui.h"
+
+// Small helpers for writing scene content: pictures, texts, buttons, music.
+namespace kit {
+
+inline constexpr eng::Color kCream{1.0f, 0.96f, 0.86f, 1};
+inline constexpr eng::Color kGold{0.96f, 0.78f, 0.35f, 1};
+inline constexpr eng::Color kNight{0.05f, 0.16f, 0.27f, 1};
+inline constexpr eng::Color kTeal{0.07f, 0.43f, 0.47f, 1};
+
+// A picture; size defaults to the picture's own size.
+eng::GameObject& Picture(eng::Engine& e, eng::GameObject* parent, std::string name,
+                         const std::string& sprite, eng::Vec3 pos, eng::Vec2 size = {});
+eng::GameObject& Label(eng::Engine& e, eng::GameObject* parent, std::string name, std::string text,
+                       eng::Vec3 pos, eng::Vec2 size, float fontSize, eng::Color color = kCream,
+                       eng::FontFace font = eng::FontFace::RoundedBold);
+// A picture that is a button; bind its events afterwards.
+eng::Button& ButtonPicture(eng::Engine& e, eng::GameObject* parent, std::string name,
+                           const std::string& sprite, eng::Vec3 pos, eng::Vec2 size = {});
+// A full-canvas plain colour (dim layers, flat backgrounds).
+eng::GameObject& Fill(eng::Engine& e, eng::GameObject* parent, std::string name, eng::Color c,
+                      eng::Vec2 size = {720, 1280});
+// The screen's music object, tagged "BGM", playing as soon as the scene is made.
+eng::GameObject& Music(eng::Engine& e, const std::string& clip, float volume);
+// An object kept for the whole run (the analytics client, the reminder component).
+eng::GameObject& Persistent(eng::Engine& e, std::string name);
+
+}  // namespace kit
+
+// Keeps its object alive across scene loads.
+class PersistentObject : public eng::Component {
+  VORN_COMPONENT(PersistentObject)
+  void Awake() override;
+};

@@ -1,0 +1,29 @@
+#include "app/scene_kit.h"
+#include "app/scene_list.h"
+#include "app/vorn_initialization.h"
+
+void BuildStartupScene(eng::Engine& e) {
+  eng::GameObject& canvas = e.CreateObject("Canvas");
+  kit::Picture(e, &canvas, "Background", "splash_bg", {0, 0, 0}, {720, 1280});
+
+  eng::GameObject& logos = e.CreateObject("bigBoysGroup", &canvas);
+  logos.SetActive(false);  // shown half a second after the first frame
+  kit::Picture(e, &logos, "MakerLogo", "maker_logo", {0, 150, 0});
+  kit::Label(e, &logos, "MakerName", "Vellumo Toylume", {0, -70, 0}, {600, 80}, 56, kit::kCream);
+  kit::Label(e, &logos, "Tagline", "presents", {0, -135, 0}, {600, 50}, 30, kit::kGold,
+             eng::FontFace::RoundedMedium);
+  kit::Picture(e, &logos, "PartnerLogo", "partner_logo", {0, -300, 0});
+
+  // Kept for the whole run: the analytics client and the home of the reminder component.
+  eng::GameObject& ga = e.CreateObject("GoogleAnalytics");
+  ga.tag = "GA";
+  auto& tracker = ga.AddComponent<AnalyticsTracker>();
+  kit::Persistent(e, "NotificationHandler");
+
+  eng::GameObject& init = e.CreateObject("Initialization");
+  auto& controller = init.AddComponent<Vorn_Initialization>();
+  controller.GoogleAnalytics_Sifatra = &tracker;
+  controller.bigBoysGroup = &logos;
+  controller.DelayTime = 2.0f;
+  init.AddComponent<Splash>();
+}

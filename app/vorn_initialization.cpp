@@ -1,0 +1,36 @@
+#include "app/vorn_initialization.h"
+
+#include "app/vorn_init.h"
+#include "engine/engine.h"
+
+void Vorn_Initialization::Start() {
+  StartRoutine(ShowSplashLogos());
+  Vorn_Init::AnalyticTracker = GoogleAnalytics_Sifatra;
+  if (Vorn_Init::AnalyticTracker) ReportScreen("Vellumo Toylume Splash Screen");
+}
+
+eng::Routine Vorn_Initialization::ShowSplashLogos() {
+  co_await eng::WaitSeconds{0.5};
+  if (bigBoysGroup) bigBoysGroup->SetActive(true);
+  StartRoutine(LoadNextScene());
+}
+
+eng::Routine Vorn_Initialization::LoadNextScene() {
+  co_await eng::WaitSeconds{DelayTime};
+  eng::PrefsStore& prefs = engine().prefs();
+  // A stored value that is not a number counts as missing: the switch keeps its value.
+  if (auto music = prefs.GetIntIfPresent(prefs_keys::kBackgroundMusic))
+    Vorn_Init::VORN_BGM = *music == 0;
+  if (auto voice = prefs.GetIntIfPresent(prefs_keys::kVoiceOver)) Vorn_Init::VORN_VO = *voice == 0;
+  engine().log().Info("Loading next scene");
+  if (!sceneAfterStartup.empty() && engine().LoadScene(sceneAfterStartup)) co_return;
+  engine().LoadScene(engine().activeSceneIndex() + 1);
+}
+
+void Splash::OpenNextScene() {
+  if (!nextSceneOverride.empty() && engine().IsSceneLoaded(nextSceneOverride)) {
+    engine().LoadScene(nextSceneOverride);
+    return;
+  }
+  engine().LoadScene(engine().activeSceneIndex() + 1);
+}

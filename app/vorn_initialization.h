@@ -1,0 +1,27 @@
+#pragma once
+#include "analytics/analytics_tracker.h"
+#include "engine/component.h"
+#include "engine/game_object.h"
+
+// The start-up scene's controller: hands over the analytics tracker, shows the splash logos,
+// restores the sound switches and opens the home screen.
+class Vorn_Initialization : public eng::Component {
+  VORN_COMPONENT(Vorn_Initialization)
+  eng::Ref<AnalyticsTracker> GoogleAnalytics_Sifatra;
+  eng::Ref<eng::GameObject> bigBoysGroup;  // the splash logos, inactive until shown
+  float DelayTime = 2.0f;                  // seconds the logos stay
+
+  void Start() override;
+  eng::Routine ShowSplashLogos();
+  eng::Routine LoadNextScene();
+
+  // For development and tests: the scene to open instead of the next one in the build list.
+  static inline std::string sceneAfterStartup;
+};
+
+// Opens the next scene on request (bound by scene content; no code calls it).
+class Splash : public eng::Component {
+  VORN_COMPONENT(Splash)
+  void OpenNextScene();
+  std::string nextSceneOverride;
+};

@@ -1,0 +1,434 @@
+#include "desktop/headless_session.h"
+
+#include <chrono>
+#include <cmath>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/scene_list.h"
+#include "app/vorn_init.h"
+#include "app/vorn_initialization.h"
+#include "engine/dump.h"
+#include "engine/prefs_store.h"
+#if __has_include("engine/backends/sdl/screenshot.h")
+#include "engine/backends/sdl/screenshot.h"
+#define VORN_HAS_SCREENSHOT 1
+#endif
+
+#ifndef VORN_DEFAULT_ASSET_DIR
+#define VORN_DEFAULT_ASSET_DIR "assets"
+#endif
+
+namespace {
+
+bool Number(const std::string& s, double& out) {
+  std::istringstream in(s);
+  in >> out;
+  return in && in.eof() && std::isfinite(out);
+}
+
+std::string Join(const std::vector<std::string>& parts, std::size_t from) {
+  std::string s;
+  for (std::size_t i = from; i < parts.size(); ++i) {
+    if (i > from) s += ' ';
+    s += parts[i];
+  }
+  return s;
+}
+
+std::optional<int> ParseOffset(const std::string& s) {
+  // ±HH:MM
+  if (s.size() != 6 || (s[0] != '+' && s[0] != '-') || s[3] != ':') return std::nullopt;
+  for (int i : {1, 2, 4, 5})
+    if (s[static_cast<std::size_t>(i)] < '0' || s[static_cast<std::size_t>(i)] > '9')
+      return std::nullopt;
+  const int h = (s[1] - '0') * 10 + (s[2] - '0');
+  const int m = (s[4] - '0') * 10 + (s[5] - '0');
+  if (h > 14 || m > 59) return std::nullopt;
+  return (s[0] == '-' ? -1 : 1) * (h * 60 + m);
+}
+
+// Local date-time with its offset, with or without the seven fraction digits.
+std::optional<eng::LocalDateTime> ParseLaunchClock(std::string text) {
+  int offset = 0;
+  if (!text.empty() && text.back() == 'Z') {
+    text.pop_back();
+    text += "+00:00";
+  }
+  if (text.size() < 6) return std::nullopt;
+  auto off = ParseOffset(text.substr(text.size() - 6));
+  if (!off) return std::nullopt;
+  offset = *off;
+  std::string body = text.substr(0, text.size() - 6);
+  if (body.size() == 19) body += ".0000000";
+  return eng::ParseDateText(body + text.substr(text.size() - 6), offset);
+}
+
+eng::LocalDateTime SystemNow() {
+  const auto now = std::chrono::system_clock::now();
+  const double seconds = std::chrono::duration<double>(now.time_since_epoch()).count();
+  std::time_t t = std::chrono::system_clock::to_time_t(now);
+  std::tm local{};
+  localtime_r(&t, &local);
+  return eng::LocalDateTime::fromUnixSeconds(seconds, static_cast<int>(local.tm_gmtoff / 60));
+}
+
+const char* kCommands[] = {"wait", "tap",   "press",  "release",   "touch",  "drag",
+                           "key",  "pause", "resume", "quit",      "dialog", "clock",
+                           "dump", "state", "pref",   "screenshot"};
+
+std::string CheckForm(const ScriptLine& l) {
+  const auto& a = l.args;
+  auto numbers = [&](std::size_t n) {
+    if (a.size() != n) return false;
+    for (const auto& s : a) {
+      double d;
+      if (!Number(s, d)) return false;
+    }
+    return true;
+  };
+  const std::string& c = l.command;
+  if (c == "wait") {
+    double s;
+    if (a.size() != 1 || !Number(a[0], s) || s < 0) return "wait needs a number of seconds";
+  } else if (c == "tap" || c == "press" || c == "release") {
+    if (a.empty()) return c + " needs the path of an object";
+  } else if (c == "touch") {
+    if (!numbers(2)) return "touch needs X Y in screen pixels";
+  } else if (c == "drag") {
+    if (!numbers(5)) return "drag needs X1 Y1 X2 Y2 SECONDS";
+  } else if (c == "key") {
+    if (a.size() != 1 || a[0] != "back") return "key knows only 'back'";
+  } else if (c == "pause" || c == "resume" || c == "quit" || c == "state") {
+    if (!a.empty()) return c + " takes no arguments";
+  } else if (c == "dialog") {
+    if (a.size() != 1 ||
+        (a[0] != "positive" && a[0] != "negative" && a[0] != "neutral" && a[0] != "dismiss"))
+      return "dialog needs positive, negative, neutral or dismiss";
+  } else if (c == "clock") {
+    double s;
+    if (a.size() == 2 && a[0] == "advance" && Number(a[1], s)) return {};
+    if (a.size() == 2 && a[0] == "offset" && ParseOffset(a[1])) return {};
+    return "clock needs 'advance SECONDS' or 'offset ±HH:MM'";
+  } else if (c == "dump") {
+  } else if (c == "pref") {
+    if (a.size() == 3 && a[1] == "int") {
+      double d;
+      if (!Number(a[2], d) || d != std::floor(d) || d < -2147483648.0 || d > 2147483647.0)
+        return "pref KEY int needs a whole 32-bit number";
+      return {};
+    }
+    if (a.size() >= 2 && a[1] == "text") return {};
+    if (a.size() == 2 && a[1] == "delete") return {};
+    return "pref needs 'KEY int N', 'KEY text T' or 'KEY delete'";
+  } else if (c == "screenshot") {
+    if (a.size() != 1) return "screenshot needs one FILE.png";
+  }
+  return {};
+}
+
+}  // namespace
+
+std::optional<Script> ParseScript(const std::string& file, const std::string& text,
+                                  std::string* error) {
+  Script script{file, {}};
+  std::istringstream in(text);
+  std::string raw;
+  int number = 0;
+  while (std::getline(in, raw)) {
+    ++number;
+    if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+    const auto first = raw.find_first_not_of(" \t");
+    if (first == std::string::npos || raw[first] == '#') continue;
+    std::istringstream words(raw);
+    ScriptLine line{number, {}, {}};
+    words >> line.command;
+    std::string w;
+    while (words >> w) line.args.push_back(w);
+    bool known = false;
+    for (const char* c : kCommands) known = known || line.command == c;
+    std::string problem = known ? CheckForm(line) : "unknown command '" + line.command + "'";
+    if (!problem.empty()) {
+      if (error) *error = file + ":" + std::to_string(number) + ": " + problem;
+      return std::nullopt;
+    }
+    // Texts keep their inner spaces.
+    if (line.command == "pref" && line.args.size() >= 2 && line.args[1] == "text") {
+      const auto at = raw.find("text", raw.find(line.args[0]) + line.args[0].size());
+      std::string value = raw.substr(at + 4);
+      if (!value.empty() && value[0] == ' ') value.erase(0, 1);
+      line.args.resize(2);
+      line.args.push_back(value);
+    }
+    script.lines.push_back(std::move(line));
+  }
+  return script;
+}
+
+HeadlessSession::HeadlessSession(const LaunchOptions& options) : options_(options) {
+  if (options_.dataDir.empty()) options_.dataDir = DefaultDataDir();
+  if (options_.assetDir.empty()) options_.assetDir = VORN_DEFAULT_ASSET_DIR;
+  eng::LocalDateTime launch = SystemNow();
+  if (options_.clock)
+    if (auto c = ParseLaunchClock(*options_.clock)) launch = *c;
+  backend_ =
+      std::make_unique<eng::HeadlessBackend>(eng::Vec2{static_cast<float>(options_.screenWidth),
+                                                       static_cast<float>(options_.screenHeight)},
+                                             launch);
+}
+
+HeadlessSession::~HeadlessSession() {
+  if (engine_) Finish();
+}
+
+void HeadlessSession::Launch(eng::Trace::Listener listener) {
+  if (launched_) return;
+  launched_ = true;
+  std::error_code ec;
+  std::filesystem::create_directories(options_.dataDir, ec);
+  Vorn_Init::ResetForNewRun();
+  Vorn_Initialization::sceneAfterStartup = options_.scene;
+  eng::EngineConfig config;
+  config.assetRoot = options_.assetDir;
+  config.prefsPath = options_.dataDir + "/prefs.txt";
+  config.dataDir = options_.dataDir;
+  config.listener = std::move(listener);
+  engine_ = std::make_unique<eng::Engine>(*backend_, config);
+  backend_->virtualClock().Follow(&engine_->time());
+  if (options_.seed) engine_->random().Seed(*options_.seed);
+  engine_->SetBuildList(AppBuildList());
+}
+
+void HeadlessSession::Frame() {
+  if (finished_) return;
+  engine_->Step(kFrame);
+  if (engine_->quitRequested()) Finish();
+}
+
+void HeadlessSession::Wait(double seconds) {
+  const long frames = std::lround(seconds / kFrame);
+  for (long i = 0; i < frames && !finished_; ++i) {
+    if (engine_->paused())
+      backend_->virtualClock().Advance(kFrame);
+    else
+      Frame();
+  }
+}
+
+void HeadlessSession::Finish() {
+  if (finished_ || !engine_) return;
+  finished_ = true;
+  engine_->Shutdown();
+  engine_->trace().Emit("quit", {});
+}
+
+eng::GameObject* HeadlessSession::Resolve(const std::string& path, std::string* error) {
+  eng::GameObject* o = engine_->FindByPath(path);
+  if (!o && error) *error = "no object at path '" + path + "'";
+  return o;
+}
+
+eng::Vec2 HeadlessSession::CentreOf(eng::GameObject& o) const {
+  const eng::RectF r = engine_->ScreenRect(o);
+  return {r.x + r.w / 2, r.y + r.h / 2};
+}
+
+bool HeadlessSession::WritePref(const ScriptLine& l, std::string* error) {
+  eng::PrefsStore& prefs = engine_->prefs();
+  const std::string& key = l.args[0];
+  if (l.args[1] == "int")
+    prefs.SetInt(key, static_cast<std::int32_t>(std::stol(l.args[2])));
+  else if (l.args[1] == "text")
+    prefs.SetString(key, l.args[2]);
+  else
+    prefs.DeleteKey(key);
+  if (!prefs.lastError().empty()) {
+    if (error) *error = prefs.lastError();
+    return false;
+  }
+  return true;
+}
+
+void HeadlessSession::EmitState() {
+  const eng::PrefsStore& prefs = engine_->prefs();
+  eng::Json::Object store;
+  for (const auto& [k, e] : prefs.entries())
+    store.emplace_back(k, e.isInt ? eng::Json(e.intValue) : eng::Json(e.text));
+  engine_->trace().Emit(
+      "state",
+      {{"Vorn_Init", eng::Json(eng::Json::Object{
+                         {"VORN_BGM", Vorn_Init::VORN_BGM},
+                         {"VORN_VO", Vorn_Init::VORN_VO},
+                         {"AnalyticTracker", static_cast<bool>(Vorn_Init::AnalyticTracker)},
+                         {"isEnglish", Vorn_Init::isEnglish},
+                         {"BannerAds_NotLoaded", Vorn_Init::BannerAds_NotLoaded},
+                         {"sceneNum", Vorn_Init::sceneNum}})},
+       {"TransitionEffect",
+        eng::Json(eng::Json::Object{{"isTransitioning", TransitionEffect::isTransitioning}})},
+       {"scene", engine_->activeSceneName()},
+       {"prefs", eng::Json(std::move(store))}});
+}
+
+bool HeadlessSession::Execute(const ScriptLine& l, std::string* error) {
+  const std::string& c = l.command;
+  const auto& a = l.args;
+  if (c == "pref" && !launched_) {
+    // Before the app starts: as a previous run would have left them.
+    eng::PrefsStore prefs(options_.dataDir + "/prefs.txt");
+    const std::string& key = a[0];
+    if (a[1] == "int")
+      prefs.SetInt(key, static_cast<std::int32_t>(std::stol(a[2])));
+    else if (a[1] == "text")
+      prefs.SetString(key, a[2]);
+    else
+      prefs.DeleteKey(key);
+    return true;
+  }
+  if (!launched_) {
+    Launch();
+    Frame();
+  }
+  if (finished_) {
+    if (error) *error = "the app has quit";
+    return false;
+  }
+  eng::Input& input = engine_->input();
+  if (c == "wait") {
+    Wait(std::stod(a[0]));
+  } else if (c == "tap" || c == "press" || c == "release") {
+    eng::GameObject* o = Resolve(Join(a, 0), error);
+    if (!o) return false;
+    const eng::Vec2 p = CentreOf(*o);
+    if (c != "release") {
+      input.PointerDown(0, p);
+      Frame();
+    }
+    if (c != "press") {
+      input.PointerUp(0, p);
+      Frame();
+    }
+  } else if (c == "touch") {
+    const eng::Vec2 p{std::stof(a[0]), std::stof(a[1])};
+    input.PointerDown(0, p);
+    Frame();
+    input.PointerUp(0, p);
+    Frame();
+  } else if (c == "drag") {
+    const eng::Vec2 from{std::stof(a[0]), std::stof(a[1])}, to{std::stof(a[2]), std::stof(a[3])};
+    const long frames = std::max(1L, std::lround(std::stod(a[4]) / kFrame));
+    input.PointerDown(0, from);
+    Frame();
+    for (long i = 1; i <= frames && !finished_; ++i) {
+      const float k = static_cast<float>(i) / static_cast<float>(frames);
+      input.PointerMove(0, {from.x + (to.x - from.x) * k, from.y + (to.y - from.y) * k});
+      Frame();
+    }
+    input.PointerUp(0, to);
+    Frame();
+  } else if (c == "key") {
+    input.KeyDown(eng::Key::Escape);
+    input.KeyUp(eng::Key::Escape);
+    Frame();
+  } else if (c == "pause") {
+    engine_->SetPaused(true);
+  } else if (c == "resume") {
+    engine_->SetPaused(false);
+  } else if (c == "quit") {
+    Finish();
+  } else if (c == "dialog") {
+    eng::HeadlessBridge& bridge = backend_->headlessBridge();
+    if (!bridge.openDialog()) {
+      if (error) *error = "no dialog is open";
+      return false;
+    }
+    bool ok = true;
+    if (a[0] == "dismiss")
+      ok = bridge.Dismiss();
+    else
+      ok = bridge.Press(a[0] == "positive"   ? eng::DialogButton::Positive
+                        : a[0] == "negative" ? eng::DialogButton::Negative
+                                             : eng::DialogButton::Neutral);
+    if (!ok) {
+      if (error) *error = "the open dialog has no " + a[0] + " button";
+      return false;
+    }
+  } else if (c == "clock") {
+    if (a[0] == "advance")
+      backend_->virtualClock().Advance(std::stod(a[1]));
+    else
+      backend_->virtualClock().SetOffsetMinutes(*ParseOffset(a[1]));
+  } else if (c == "dump") {
+    if (a.empty()) {
+      engine_->trace().Emit("dump", {{"tree", eng::DumpScene(*engine_)}});
+    } else {
+      eng::GameObject* o = Resolve(Join(a, 0), error);
+      if (!o) return false;
+      engine_->trace().Emit("dump", {{"tree", eng::DumpObject(*o)}});
+    }
+  } else if (c == "state") {
+    EmitState();
+  } else if (c == "pref") {
+    return WritePref(l, error);
+  } else if (c == "screenshot") {
+#ifdef VORN_HAS_SCREENSHOT
+    std::string why;
+    if (!eng::SaveScreenshot(engine_->BuildDrawList(), engine_->assets(), a[0], &why)) {
+      if (error) *error = "screenshot " + a[0] + " failed: " + why;
+      return false;
+    }
+    engine_->trace().Emit("screenshot", {{"file", a[0]}});
+#else
+    if (error) *error = "screenshots need the SDL backend, which this build lacks";
+    return false;
+#endif
+  }
+  return true;
+}
+
+int RunScript(const LaunchOptions& options, std::ostream& out, std::ostream& err) {
+  std::ifstream in(options.script);
+  if (!in) {
+    err << "error: cannot read the script " << options.script << "\n";
+    return 2;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string problem;
+  auto script = ParseScript(options.script, text.str(), &problem);
+  if (!script) {
+    err << "error: " << problem << "\n";
+    return 2;
+  }
+  if (options.clock && !ParseLaunchClock(*options.clock)) {
+    err << "error: --clock needs a local time like 2026-12-22T09:30:00+08:00, got '"
+        << *options.clock << "'\n";
+    return 2;
+  }
+  HeadlessSession session(options);
+  // Pref lines before the first wait describe the store a previous run left.
+  std::size_t next = 0;
+  for (; next < script->lines.size(); ++next) {
+    const ScriptLine& l = script->lines[next];
+    if (l.command == "wait") break;
+    if (l.command != "pref") continue;
+    session.Execute(l, nullptr);
+  }
+  session.Launch([&out](const eng::TraceEvent& e) { out << e.toJsonLine() << "\n"; });
+  session.Frame();
+  for (std::size_t i = 0; i < script->lines.size(); ++i) {
+    const ScriptLine& l = script->lines[i];
+    if (i < next && l.command == "pref") continue;
+    std::string why;
+    if (!session.Execute(l, &why)) {
+      out.flush();
+      err << "error: " << script->file << ":" << l.number << ": " << why << "\n";
+      return 2;
+    }
+    if (session.finished()) break;
+  }
+  session.Finish();
+  out.flush();
+  return 0;
+}

@@ -1,0 +1,91 @@
+#include "desktop/launch_options.h"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace {
+bool ParseInt(const std::string& s, long long lo, long long hi, long long& out) {
+  const char* end = s.data() + s.size();
+  auto [p, ec] = std::from_chars(s.data(), end, out);
+  return ec == std::errc() && p == end && out >= lo && out <= hi;
+}
+}  // namespace
+
+std::string UsageText() {
+  return "usage: run [--data-dir DIR] [--screen W H] [--scene NAME]\n"
+         "       run --headless [--data-dir DIR] [--screen W H] [--clock ISO8601] [--seed N]\n"
+         "                      [--scene NAME] --script FILE\n";
+}
+
+std::string DefaultDataDir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+    return std::string(xdg) + "/vorn-names";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::string(home) + "/.local/share/vorn-names";
+  return ".vorn-names";
+}
+
+ParsedOptions ParseLaunchOptions(const std::vector<std::string>& args) {
+  ParsedOptions r;
+  LaunchOptions& o = r.options;
+  auto need = [&](std::size_t i, std::size_t n, const std::string& name) {
+    if (i + n < args.size()) return true;
+    r.error = "option " + name + " needs " + std::to_string(n) + " value" + (n > 1 ? "s" : "");
+    return false;
+  };
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--data-dir") {
+      if (!need(i, 1, a)) return r;
+      o.dataDir = args[++i];
+    } else if (a == "--asset-dir") {
+      if (!need(i, 1, a)) return r;
+      o.assetDir = args[++i];
+    } else if (a == "--screen") {
+      if (!need(i, 2, a)) return r;
+      long long w = 0, h = 0;
+      if (!ParseInt(args[i + 1], 1, 16384, w) || !ParseInt(args[i + 2], 1, 16384, h)) {
+        r.error = "option --screen needs two whole numbers of pixels, got '" + args[i + 1] + " " +
+                  args[i + 2] + "'";
+        return r;
+      }
+      o.screenWidth = static_cast<int>(w);
+      o.screenHeight = static_cast<int>(h);
+      o.screenGiven = true;
+      i += 2;
+    } else if (a == "--clock") {
+      if (!need(i, 1, a)) return r;
+      o.clock = args[++i];
+    } else if (a == "--seed") {
+      if (!need(i, 1, a)) return r;
+      long long s = 0;
+      if (!ParseInt(args[i + 1], 0, 4294967295LL, s)) {
+        r.error =
+            "option --seed needs a whole number from 0 to 4294967295, got '" + args[i + 1] + "'";
+        return r;
+      }
+      o.seed = static_cast<std::uint32_t>(s);
+      ++i;
+    } else if (a == "--scene") {
+      if (!need(i, 1, a)) return r;
+      o.scene = args[++i];
+    } else if (a == "--script") {
+      if (!need(i, 1, a)) return r;
+      o.script = args[++i];
+    } else if (a == "--first-frame-exit") {
+      o.firstFrameExit = true;
+    } else if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else {
+      r.error = "unknown option '" + a + "'";
+      return r;
+    }
+  }
+  if (o.headless && o.script.empty() && !o.help) r.error = "--headless needs --script FILE";
+  if (!o.headless && !o.script.empty()) r.error = "--script runs only with --headless";
+  if (!o.headless && (o.clock || o.seed))
+    r.error = "--clock and --seed are for headless runs (the window uses the real clock)";
+  return r;
+}

@@ -1,0 +1,21 @@
+#include "app/scene_kit.h"
+#include "app/scene_list.h"
+#include "minigame/minigame_manager.h"
+
+void BuildMiniGameScene(eng::Engine& e) {
+  eng::GameObject& canvas = e.CreateObject("Canvas");
+  kit::Picture(e, &canvas, "Background", "home_bg", {0, 0, 0}, {720, 1280});
+  kit::Label(e, &canvas, "Title", "Mini Game", {0, 200, 0}, {680, 80}, 56);
+  kit::Picture(e, &canvas, "Mascot", "mascot", {0, -60, 0});
+  eng::Button& back = kit::ButtonPicture(e, &canvas, "BackButton", "icon_back", {-290, 560, 0});
+  // Arrivals start covered; the reveal lifts the curtain from here.
+  eng::GameObject& curtainObj =
+      kit::Picture(e, &canvas, "SlidingEffect", "curtain", {0, 0, 0}, {720, 1280});
+
+  kit::Music(e, "music/minigame", 0.7f);
+
+  eng::GameObject& managerObj = e.CreateObject("MiniGame_Manager");
+  auto& manager = managerObj.AddComponent<MiniGame_Manager>();
+  manager.SlidingEffect = &curtainObj;
+  VORN_BIND(back.onClick, manager, MiniGame_Manager, BackHome);
+}
