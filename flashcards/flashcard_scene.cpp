@@ -1,9 +1,192 @@
+#include <cstdio>
+
+#include "app/names_content.h"
 #include "app/scene_kit.h"
 #include "app/scene_list.h"
-#include "minigame/minigame_manager.h"
+#include "audio/click_sound.h"
+#include "engine/camera.h"
+#include "engine/collider.h"
+#include "engine/idle_animation.h"
+#include "engine/pan_gesture.h"
+#include "flashcards/card_gestures.h"
+#include "flashcards/contents.h"
+#include "flashcards/flow_view.h"
+
+namespace {
+
+constexpr eng::Color kInk{0.055f, 0.30f, 0.36f, 1};     // dark teal on the ivory card
+constexpr eng::Color kInkSoft{0.25f, 0.33f, 0.36f, 1};  // the meaning line
+constexpr float kCardUnitsPerPixel = 1.0f / 400.0f;     // 560 px of art make a card 1.4 wide
+
+// The card template: its children stand in the places the deck builder fills.
+eng::GameObject& MakeCardTemplate(eng::Engine& e, eng::GameObject& holder) {
+  eng::GameObject& card = e.CreateObject("Card", &holder);
+  card.size = {560, 760};
+  card.localScale = {kCardUnitsPerPixel, kCardUnitsPerPixel, kCardUnitsPerPixel};
+  auto& button = card.AddComponent<eng::Button>();
+  button.dragThreshold = 12;  // the same as the pan's: a touch is either a tap or a drag
+  auto& tap = card.AddComponent<DetectTap>();
+  auto& scaler = card.AddComponent<eng::ScaleTween>();
+  scaler.duration = 0.12;
+  card.AddComponent<eng::DepthSorted>();
+  card.AddComponent<eng::Collider>().halfExtents = {0.05f, 0.5f, 0.05f};
+  VORN_BIND(button.onPress, tap, DetectTap, CardPress);
+  VORN_BIND(button.onRelease, tap, DetectTap, CardRelease);
+  VORN_BIND(button.onClick, tap, DetectTap, CardSelected);
+
+  kit::Picture(e, &card, "Face", "card_face", {0, 0, 0}, {560, 760});  // 0
+  eng::GameObject& pack = e.CreateObject("CloudPack", &card);          // 1
+  pack.localPosition = {0, 372, 0};
+  kit::Picture(e, &pack, "Clouds", "cloud_pack", {0, 0, 0}, {420, 150})
+      .AddComponent<eng::IdleAnimation>()
+      .amplitude = {10, 5, 0};
+  eng::GameObject& calligraphy = e.CreateObject("Calligraphy", &card);  // 2
+  calligraphy.localPosition = {0, 95, 0};
+  calligraphy.size = {470, 260};
+  auto& calligraphyImage = calligraphy.AddComponent<eng::Image>();
+  calligraphyImage.preserveAspect = true;
+  calligraphyImage.color = kInk;
+  kit::Label(e, &card, "Transliteration", "", {0, -112, 0}, {490, 70}, 46, kInk);  // 3
+  kit::Label(e, &card, "Meaning", "", {0, -225, 0}, {490, 130}, 36, kInkSoft,      // 4
+             eng::FontFace::RoundedMedium);
+  eng::GameObject& number =
+      kit::Picture(e, &card, "Number", "medallion", {0, 335, 0}, {120, 120});  // 5
+  auto& digits = number.AddComponent<eng::Text>();
+  digits.fontSize = 40;
+  digits.minFontSize = 30;
+  digits.color = kInk;
+  digits.raycastTarget = false;
+  return card;
+}
+
+eng::Button& IconButton(eng::Engine& e, eng::GameObject* parent, const std::string& name,
+                        const std::string& sprite, eng::Vec3 pos, eng::Vec2 size) {
+  return kit::ButtonPicture(e, parent, name, sprite, pos, size);
+}
+
+struct BannerText {
+  const char* sprite;
+  const char* title;
+  const char* line;
+};
+constexpr BannerText kBanners[] = {
+    {"banner_zandoo", "Zandoo", "Count the stars with us!"},
+    {"banner_pellavi", "Pellavi", "Grow a garden of words"},
+    {"banner_corvani", "Corvani", "Sail away into stories"},
+};
+
+}  // namespace
 
 void BuildFlashCardScene(eng::Engine& e) {
+  const NamesCatalog& names = NamesContent(e.assets().root());
+
   eng::GameObject& canvas = e.CreateObject("Canvas");
   kit::Picture(e, &canvas, "Background", "flash_bg", {0, 0, 0}, {720, 1280});
-  kit::Label(e, &canvas, "Title", "2_FlashCard", {0, 0, 0}, {680, 80}, 56);
+  kit::Label(e, &canvas, "Title", "The 99 Names", {0, 462, 0}, {600, 70}, 48, kit::kGold);
+
+  eng::GameObject& cameraObj = e.CreateObject("Main Camera");
+  cameraObj.localPosition = {0, -0.14f, -3.2f};
+  auto& camera = cameraObj.AddComponent<eng::Camera>();
+  camera.fieldOfView = 66;
+  camera.farClipPlane = 5.8f;
+
+  // The screen object: the carousel and the deck builder, in world units under the camera.
+  eng::GameObject& screen = e.CreateObject("FlowView");
+  screen.AddComponent<eng::WorldSpace>();
+  auto& voice = screen.AddComponent<eng::AudioSource>();
+  auto& flow = screen.AddComponent<FlowView>();
+  auto& contents = screen.AddComponent<Contents>();
+
+  eng::GameObject& surface = e.CreateObject("TouchSurface", &screen);  // child 0
+  surface.size = {4.6f, 2.3f};
+  surface.AddComponent<eng::Image>().color = {1, 1, 1, 0};
+  auto& pan = surface.AddComponent<eng::PanGesture>();
+  surface.AddComponent<DetectSimplePan>();
+
+  eng::GameObject& trigger = e.CreateObject("CardFlipTrigger", &screen);  // child 1
+  auto& triggerVolume = trigger.AddComponent<eng::Collider>();
+  triggerVolume.isTrigger = true;
+  triggerVolume.halfExtents = {0.05f, 1, 0.5f};
+  auto& flip = trigger.AddComponent<eng::AudioSource>();
+  flip.clip = e.assets().GetClip("sfx/cardflip");
+  flip.SetVolume(0.5f);
+  trigger.AddComponent<ClickSound>();
+
+  eng::GameObject& deck = e.CreateObject("Deck", &screen);  // child 2: the cards go here
+  pan.alsoFrom = &deck;
+
+  eng::GameObject& templates = e.CreateObject("Templates");
+  templates.SetActive(false);
+  eng::GameObject& cardTemplate = MakeCardTemplate(e, templates);
+
+  // Buttons, toggles, banners and the curtain, over the deck.
+  eng::GameObject& ui = e.CreateObject("UI");
+  eng::Button& back = IconButton(e, &ui, "BackButton", "button_round", {-282, 566, 0}, {104, 104});
+  kit::Picture(e, &back.gameObject(), "Icon", "icon_back", {0, 2, 0}, {80, 80})
+      .GetComponent<eng::Image>()
+      ->raycastTarget = false;
+  eng::Button& lang = IconButton(e, &ui, "LangToggle", "lang_en", {36, 566, 0}, {150, 96});
+  eng::Button& music =
+      IconButton(e, &ui, "MusicButton", "icon_music_on", {184, 566, 0}, {100, 100});
+  eng::Button& vo = IconButton(e, &ui, "VOButton", "icon_voice", {298, 566, 0}, {100, 100});
+  eng::Button& left = IconButton(e, &ui, "LeftButton", "arrow_left", {-185, 40, 0}, {110, 110});
+  // Rests off screen: it slides in when the screen is entered through the curtain.
+  eng::Button& right = IconButton(e, &ui, "RightButton", "arrow_right", {600, 40, 0}, {110, 110});
+  kit::Label(e, &ui, "Hint", "Swipe the cards, or tap one to hear it", {0, -330, 0}, {660, 50}, 28,
+             kit::kCream, eng::FontFace::RoundedMedium);
+
+  eng::GameObject& banners = e.CreateObject("Banners", &ui);
+  banners.localPosition = {0, -478, 0};
+  for (int i = 0; i < 3; ++i) {
+    eng::Button& b = kit::ButtonPicture(e, &banners, std::string("Banner_") + kBanners[i].title,
+                                        kBanners[i].sprite, {0, 0, 0}, {600, 150});
+    kit::Label(e, &b.gameObject(), "Name", kBanners[i].title, {70, 24, 0}, {400, 60}, 44);
+    kit::Label(e, &b.gameObject(), "Line", kBanners[i].line, {70, -30, 0}, {400, 46}, 28,
+               kit::kCream, eng::FontFace::RoundedMedium);
+    b.gameObject().SetActive(false);
+    VORN_BIND_ARG(b.onClick, flow, FlowView, ProductSelect, i);
+    flow.VellumoBanner.emplace_back(&b.gameObject());
+  }
+  eng::GameObject& curtainObj =
+      kit::Picture(e, &ui, "SlidingEffect", "curtain", {0, 0, 0}, {720, 1280});
+
+  eng::GameObject& sfx = e.CreateObject("Sfx");
+  auto& click = sfx.AddComponent<eng::AudioSource>();
+  click.clip = e.assets().GetClip("sfx/click");
+
+  eng::GameObject& bgm = kit::Music(e, "music/flashcards", 0.6f);
+
+  // The carousel and the screen.
+  flow.LeftButton = &left.gameObject();
+  flow.RightButton = &right.gameObject();
+  flow.SlidingEffect = &curtainObj;
+  flow.CardFlipSfx = &flip;
+  flow.ClickSfx = &click;
+  flow.MusicButton = music.gameObject().GetComponent<eng::Image>();
+  flow.VOButton = vo.gameObject().GetComponent<eng::Image>();
+  flow.BackGroundMusics = bgm.GetComponent<eng::AudioSource>();
+  VORN_BIND(back.onClick, flow, FlowView, BackHome);
+  VORN_BIND(left.onClick, flow, FlowView, MoveLeft);
+  VORN_BIND(right.onClick, flow, FlowView, MoveRight);
+  VORN_BIND(music.onClick, flow, FlowView, ToggleMusic);
+  VORN_BIND(vo.onClick, flow, FlowView, ToggleVoiceOver);
+  (void)voice;
+
+  // The deck's content: one entry per name, card i for the name numbered i + 1.
+  contents.card = &cardTemplate;
+  contents.LangToggle = lang.gameObject().GetComponent<eng::Image>();
+  contents.English = e.assets().GetSprite("lang_en");
+  contents.Malay = e.assets().GetSprite("lang_ms");
+  VORN_BIND(lang.onClick, contents, Contents, ToggleLanguage);
+  for (const DivineName& n : names.names) {
+    char id[24];
+    std::snprintf(id, sizeof id, "calligraphy/%03d", n.number);
+    contents.arabText.push_back(
+        e.assets().MakeTextSprite(id, n.arabic, eng::FontFace::Arabic, 150, true));
+    contents.phonetics.push_back(n.transliteration);
+    contents.trans_en.push_back(n.english);
+    contents.trans_my.push_back(n.malay);
+    flow.VO_FlashCard.push_back(e.assets().GetClip(NameClipName(n.number - 1)));
+  }
+  contents.cardNumbers = static_cast<std::int32_t>(names.names.size());
 }

@@ -1,0 +1,22 @@
+#include "app/names_content.h"
+
+#include <cstdio>
+#include <map>
+
+const NamesCatalog& NamesContent(const std::string& assetRoot) {
+  static std::map<std::string, NamesCatalog> cache;
+  auto it = cache.find(assetRoot);
+  if (it == cache.end())
+    it = cache.emplace(assetRoot, LoadNamesCatalog(assetRoot + "/content/names.tsv")).first;
+  return it->second;
+}
+
+std::string CheckNamesContent(const std::string& assetRoot) {
+  return NamesContent(assetRoot).error;
+}
+
+std::string NameClipName(int index) {
+  char buf[24];
+  std::snprintf(buf, sizeof buf, "names/%03d", index + 1);
+  return buf;
+}
