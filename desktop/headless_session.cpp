@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/names_content.h"
 #include "app/scene_list.h"
 #include "app/vorn_init.h"
 #include "app/vorn_initialization.h"
@@ -404,6 +405,11 @@ int RunScript(const LaunchOptions& options, std::ostream& out, std::ostream& err
   if (options.clock && !ParseLaunchClock(*options.clock)) {
     err << "error: --clock needs a local time like 2026-12-22T09:30:00+08:00, got '"
         << *options.clock << "'\n";
+    return 2;
+  }
+  const std::string assets = options.assetDir.empty() ? VORN_DEFAULT_ASSET_DIR : options.assetDir;
+  if (const std::string bad = CheckNamesContent(assets); !bad.empty()) {
+    err << "error: " << bad << "\n";
     return 2;
   }
   HeadlessSession session(options);
