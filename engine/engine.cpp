@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <utility>
 
 #include "engine/camera.h"
 #include "engine/collider.h"
@@ -31,11 +32,7 @@ Engine::Engine(Backend& backend, EngineConfig config)
 Engine::~Engine() {
   if (!shutDown_) {
     // Tear down without the quit step: objects still get their destruction calls.
-    while (!roots_.empty()) {
-      std::unique_ptr<GameObject> last = std::move(roots_.back());
-      roots_.pop_back();
-      DestroyNow(std::move(last));
-    }
+    while (!roots_.empty()) DestroyNow(std::exchange(roots_, {}));
   }
 }
 
@@ -80,7 +77,7 @@ void Engine::PerformSceneLoad() {
   std::vector<std::unique_ptr<GameObject>> drop;
   for (auto& r : roots_) (r->dontDestroyOnLoad_ ? keep : drop).push_back(std::move(r));
   roots_ = std::move(keep);
-  for (auto& r : drop) DestroyNow(std::move(r));
+  DestroyNow(std::move(drop));
   pointers_.clear();
   contacts_.clear();
 
@@ -278,14 +275,18 @@ void Engine::NotifyEnabled(Component& c, bool enabled) {
   }
 }
 
-void Engine::DestroyNow(std::unique_ptr<GameObject> object) {
+void Engine::DestroyNow(std::vector<std::unique_ptr<GameObject>> objects) {
   std::vector<Component*> subtree;
   std::function<void(GameObject&)> collect = [&](GameObject& o) {
     o.destroyPending_ = true;
     for (auto& c : o.components_) subtree.push_back(c.get());
     for (auto& ch : o.children_) collect(*ch);
   };
-  collect(*object);
+  for (auto& object : objects) collect(*object);
+  // Destruction is a phase like the others: creation order, across all the trees.
+  std::sort(subtree.begin(), subtree.end(), [](const Component* a, const Component* b) {
+    return a->registryIndex_ < b->registryIndex_;
+  });
   for (Component* c : subtree) {
     if (c->destroyed_) continue;
     scheduler_.StopAll(*c);
@@ -301,8 +302,8 @@ void Engine::DestroyNow(std::unique_ptr<GameObject> object) {
     if (c->registryIndex_ < components_.size() && components_[c->registryIndex_] == c)
       components_[c->registryIndex_] = nullptr;
   }
-  object->EndLifeRecursive();
-  object.reset();
+  for (auto& object : objects) object->EndLifeRecursive();
+  objects.clear();
 }
 
 void Engine::FlushDestroyed() {
@@ -315,7 +316,8 @@ void Engine::FlushDestroyed() {
       auto& list = o->parent_ ? o->parent_->children_ : roots_;
       auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == o; });
       if (it == list.end()) continue;
-      std::unique_ptr<GameObject> owned = std::move(*it);
+      std::vector<std::unique_ptr<GameObject>> owned;
+      owned.push_back(std::move(*it));
       list.erase(it);
       DestroyNow(std::move(owned));
     }
@@ -406,11 +408,7 @@ void Engine::Shutdown() {
     if (c && !c->destroyed_ && c->awoken_ && c->gameObject().activeInHierarchy())
       c->OnApplicationQuit();
   }
-  while (!roots_.empty()) {
-    std::unique_ptr<GameObject> last = std::move(roots_.back());
-    roots_.pop_back();
-    DestroyNow(std::move(last));
-  }
+  while (!roots_.empty()) DestroyNow(std::exchange(roots_, {}));
   shutDown_ = true;
 }
 

@@ -123,7 +123,7 @@ class Engine {
   void PerformSceneLoad();
   void AwakeTree(GameObject& object);
   void AwakeComponent(Component& c);
-  void DestroyNow(std::unique_ptr<GameObject> object);
+  void DestroyNow(std::vector<std::unique_ptr<GameObject>> objects);
   void FlushDestroyed();
   void DispatchUiInput();
   void RunTriggers();
