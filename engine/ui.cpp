@@ -99,8 +99,10 @@ void ScaleTween::Update() {
   const double dt = engine().time().deltaTime;
   progress_ +=
       static_cast<float>(duration > 0 ? dt / duration : 1.0) * static_cast<float>(direction_);
-  if (progress_ >= 1 || progress_ <= 0) {
-    progress_ = std::clamp(progress_, 0.0f, 1.0f);
+  // Summed float steps stop a hair short of the end: that counts as arrived, not one more frame.
+  constexpr float kArrived = 1e-5f;
+  if ((direction_ > 0 && progress_ >= 1 - kArrived) || (direction_ < 0 && progress_ <= kArrived)) {
+    progress_ = direction_ > 0 ? 1.0f : 0.0f;
     direction_ = 0;
   }
   const float e = Evaluate(curve, progress_);
