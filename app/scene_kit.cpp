@@ -56,6 +56,13 @@ eng::GameObject& Music(eng::Engine& e, const std::string& clip, float volume) {
   return o;
 }
 
+eng::GameObject& Curtain(eng::Engine& e, eng::GameObject* parent, std::string name, float y) {
+  constexpr float kStretch = 1.4f;  // y 1000 lands at 1400, above the tallest screens
+  eng::GameObject& holder = e.CreateObject(name + "Holder", parent);
+  holder.localScale = {1, kStretch, 1};
+  return Picture(e, &holder, std::move(name), "curtain", {0, y, 0}, {720, 1280 / kStretch});
+}
+
 eng::GameObject& Persistent(eng::Engine& e, std::string name) {
   eng::GameObject& o = e.CreateObject(std::move(name));
   o.AddComponent<PersistentObject>();

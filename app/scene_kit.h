@@ -27,6 +27,9 @@ eng::GameObject& Fill(eng::Engine& e, eng::GameObject* parent, std::string name,
                       eng::Vec2 size = {720, 1280});
 // The screen's music object, tagged "BGM", playing as soon as the scene is made.
 eng::GameObject& Music(eng::Engine& e, const std::string& clip, float volume);
+// The transition curtain at local y `y` (0 covers the screen). Its holder stretches the moves so
+// that the resting place at y 1000 is fully out of view; the picture itself is not stretched.
+eng::GameObject& Curtain(eng::Engine& e, eng::GameObject* parent, std::string name, float y);
 // An object kept for the whole run (the analytics client, the reminder component).
 eng::GameObject& Persistent(eng::Engine& e, std::string name);
 

@@ -147,8 +147,7 @@ void BuildFlashCardScene(eng::Engine& e) {
     VORN_BIND_ARG(b.onClick, flow, FlowView, ProductSelect, i);
     flow.VellumoBanner.emplace_back(&b.gameObject());
   }
-  eng::GameObject& curtainObj =
-      kit::Picture(e, &ui, "SlidingEffect", "curtain", {0, 0, 0}, {720, 1280});
+  eng::GameObject& curtainObj = kit::Curtain(e, &ui, "SlidingEffect", 0);
 
   eng::GameObject& sfx = e.CreateObject("Sfx");
   auto& click = sfx.AddComponent<eng::AudioSource>();

@@ -34,8 +34,7 @@ void BuildHomeScene(eng::Engine& e) {
   eng::GameObject& sparkles = e.CreateObject("SprinkleEffectManager", &canvas);
 
   // The curtain rests out of view; an arrival through it places it over the screen first.
-  eng::GameObject& curtainObj =
-      kit::Picture(e, &canvas, "SifatraTransition", "curtain", {0, 1000, 0}, {720, 1280});
+  eng::GameObject& curtainObj = kit::Curtain(e, &canvas, "SifatraTransition", 1000);
 
   kit::Music(e, "music/home", 0.8f);
 

@@ -9,8 +9,7 @@ void BuildMiniGameScene(eng::Engine& e) {
   kit::Picture(e, &canvas, "Mascot", "mascot", {0, -60, 0});
   eng::Button& back = kit::ButtonPicture(e, &canvas, "BackButton", "icon_back", {-290, 560, 0});
   // Arrivals start covered; the reveal lifts the curtain from here.
-  eng::GameObject& curtainObj =
-      kit::Picture(e, &canvas, "SlidingEffect", "curtain", {0, 0, 0}, {720, 1280});
+  eng::GameObject& curtainObj = kit::Curtain(e, &canvas, "SlidingEffect", 0);
 
   kit::Music(e, "music/minigame", 0.7f);
 
