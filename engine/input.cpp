@@ -34,7 +34,8 @@ bool Input::GetKey(Key key) const {
   return keysDown_[Index(key)];
 }
 bool Input::GetKeyUp(Key key) const {
-  return keyUpLatched_[Index(key)];
+  // Gone once a tick has seen it, so that a long frame with several ticks counts it once.
+  return keyUpLatched_[Index(key)] && !keyUpSeenByTick_[Index(key)];
 }
 
 void Input::AfterFixedTick() {
