@@ -20,6 +20,7 @@
 namespace eng {
 
 class Camera;
+class Collider;
 class Button;
 class PanGesture;
 
@@ -30,10 +31,10 @@ struct SceneDef {
 };
 
 struct EngineConfig {
-  std::string assetRoot;     // pictures, sounds, fonts
-  std::string prefsPath;     // the preferences store file
-  std::string dataDir;       // where the app keeps what it writes (reports, plans)
-  Trace::Listener listener;  // sees every trace event, from the very first
+  std::string assetRoot;          // pictures, sounds, fonts
+  std::string prefsPath;          // the preferences store file
+  std::string dataDir = {};       // where the app keeps what it writes (reports, plans)
+  Trace::Listener listener = {};  // sees every trace event, from the very first
   // The portrait design canvas that the window shows, scaled to fit and letterboxed.
   float canvasWidth = 720, canvasHeight = 1280;
 };
@@ -157,6 +158,7 @@ class Engine {
   std::vector<std::unique_ptr<GameObject>> roots_;
   std::vector<Component*> components_;  // creation order; nullptr once destroyed
   std::vector<Ref<GameObject>> destroyQueue_;
+  std::vector<Collider*> colliders_;  // found once at registration, not every tick
 
   struct PointerState {
     int id;
