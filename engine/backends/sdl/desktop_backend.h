@@ -1,0 +1,82 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/assets.h"
+#include "engine/backend.h"
+#include "engine/backends/sdl/desktop_bridge.h"
+#include "engine/backends/sdl/sdl_audio.h"
+#include "engine/backends/sdl/sdl_renderer.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+union SDL_Event;
+
+namespace eng {
+
+class Engine;
+
+// The machine's own clock, with the UTC offset in force where it runs.
+class SystemClock : public DeviceClock {
+ public:
+  [[nodiscard]] LocalDateTime Now() const override;
+};
+
+struct DesktopOptions {
+  std::string assetRoot;  // fonts and pictures, as for the engine
+  std::string dataDir;    // where the reminder plan is kept
+  // Window size in screen coordinates; 0 picks 720 x 1280, scaled down to fit 90 % of the
+  // display's usable height, keeping 9:16.
+  int width = 0, height = 0;
+  std::function<void(const std::string&)> log;  // default: standard error
+};
+
+// A real window with sound: SDL2, SDL_ttf, SDL_image, SDL_mixer. Throws std::runtime_error when
+// there is no window to be had (no display).
+class DesktopBackend : public Backend {
+ public:
+  explicit DesktopBackend(DesktopOptions options);
+  ~DesktopBackend() override;
+  DesktopBackend(const DesktopBackend&) = delete;
+  DesktopBackend& operator=(const DesktopBackend&) = delete;
+
+  [[nodiscard]] AudioDevice& audio() override { return *audio_; }
+  [[nodiscard]] PlatformBridge& bridge() override { return *bridge_; }
+  [[nodiscard]] const DeviceClock& clock() const override { return clock_; }
+  [[nodiscard]] Vec2 screenSize() const override;  // renderer output pixels
+
+  // Feeds pending window events to the engine. False once the window was closed.
+  bool PumpEvents(Engine& engine);
+  // Maps one event; the same as PumpEvents does for each. False for a quit.
+  bool HandleEvent(Engine& engine, const SDL_Event& event);
+  void Present(const DrawList& list);
+
+  [[nodiscard]] SDL_Window* window() const { return window_; }
+  [[nodiscard]] SdlRenderer& renderer() { return *renderer_; }
+  [[nodiscard]] DesktopBridge& desktopBridge() { return *bridge_; }
+
+  // 720 x 1280 scaled down, 9:16 kept, to fit 90 % of a usable height; 0 leaves it as it is.
+  [[nodiscard]] static std::pair<int, int> DefaultWindowSize(int usableHeight);
+
+ private:
+  [[nodiscard]] Vec2 ToPixels(int windowX, int windowY) const;
+  int FingerId(std::int64_t sdlFinger, bool create);
+  void Pause(Engine& engine, bool paused);
+
+  std::function<void(const std::string&)> log_;
+  Assets assets_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* sdlRenderer_ = nullptr;
+  std::unique_ptr<SdlRenderer> renderer_;
+  std::unique_ptr<SdlAudio> audio_;
+  std::unique_ptr<DesktopBridge> bridge_;
+  SystemClock clock_;
+  bool mouseHeld_ = false;
+  bool paused_ = false;
+  std::map<std::int64_t, int> fingers_;
+};
+
+}  // namespace eng

@@ -1,0 +1,66 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/platform_bridge.h"
+
+struct SDL_Window;
+
+namespace eng {
+
+// The address the desktop opens for a URL the app asks for: store links become the store's web
+// page; only http(s) without control characters passes. nullopt: refuse it.
+[[nodiscard]] std::optional<std::string> DesktopUrlFor(const std::string& url);
+
+// One reminder the app has planned, as kept in the plan file.
+struct PlannedReminder {
+  int id = 0;
+  std::int64_t dueUnixMs = 0;
+  std::string title, message;
+  friend bool operator==(const PlannedReminder&, const PlannedReminder&) = default;
+};
+
+// The desktop's answers to the platform calls: the browser for URLs, a native message box for
+// alerts, and for the notification plugin a reminder plan kept in <data>/reminders.tsv (a
+// desktop shows no notifications; the plan shows what a phone would have scheduled).
+class DesktopBridge : public PlatformBridge {
+ public:
+  using LogFn = std::function<void(const std::string&)>;
+  using NowFn = std::function<std::int64_t()>;  // unix milliseconds
+
+  explicit DesktopBridge(std::string dataDir, LogFn log = {}, NowFn now = {});
+  ~DesktopBridge() override;
+  DesktopBridge(const DesktopBridge&) = delete;
+  DesktopBridge& operator=(const DesktopBridge&) = delete;
+
+  // Message boxes sit on this window when set.
+  void SetWindow(SDL_Window* window) { window_ = window; }
+
+  void CallStatic(const std::string& className, const std::string& method,
+                  const std::vector<BridgeArg>& args) override;
+  void OpenURL(const std::string& url) override;
+  [[nodiscard]] std::vector<std::string> InstalledPackages() override { return {}; }
+  int ShowAlertDialog(const AlertDialogSpec& spec, std::function<void(int, DialogButton)> onButton,
+                      std::function<void(int)> onDismiss) override;
+
+  [[nodiscard]] std::string planPath() const { return dataDir_ + "/reminders.tsv"; }
+  // The plan as it stands on disk (empty when there is no file).
+  [[nodiscard]] std::vector<PlannedReminder> ReadPlan() const;
+
+ private:
+  void WritePlan(const std::vector<PlannedReminder>& plan);
+  void ReapChildren();
+  void Log(const std::string& line) const;
+
+  std::string dataDir_;
+  LogFn log_;
+  NowFn now_;
+  SDL_Window* window_ = nullptr;
+  int nextDialog_ = 1;
+  std::vector<int> children_;  // xdg-open processes not yet reaped
+};
+
+}  // namespace eng

@@ -1,0 +1,123 @@
+#include "engine/backends/sdl/sdl_audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng {
+
+namespace {
+int MixerVolume(float volume) {
+  return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+}  // namespace
+
+SdlAudio::SdlAudio(LogFn log) : log_(std::move(log)) {
+  channelVoice_.fill(-1);
+  if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      if (log_) log_(std::string("No sound device (") + SDL_GetError() + "): running silent");
+      return;
+    }
+    ownsSubsystem_ = true;
+  }
+  Mix_Init(MIX_INIT_OGG);
+  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
+    if (log_) log_(std::string("No sound device (") + Mix_GetError() + "): running silent");
+    return;
+  }
+  open_ = true;
+  Mix_AllocateChannels(kChannels);
+}
+
+SdlAudio::~SdlAudio() {
+  if (open_) {
+    Mix_HaltChannel(-1);
+    for (auto& [file, c] : chunks_) Mix_FreeChunk(c.chunk);
+    Mix_CloseAudio();
+  }
+  chunks_.clear();
+  Mix_Quit();
+  if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+int SdlAudio::Channel(int voice) const {
+  if (voice < 0) return -1;
+  const int ch = voice % kChannels;
+  return channelVoice_[static_cast<std::size_t>(ch)] == voice ? ch : -1;
+}
+
+bool SdlAudio::IsPlaying(int voice) const {
+  const int ch = Channel(voice);
+  return ch >= 0 && Mix_Playing(ch) != 0;
+}
+
+bool SdlAudio::InUse(const Mix_Chunk* chunk) const {
+  for (int ch = 0; ch < kChannels; ++ch)
+    if (Mix_Playing(ch) != 0 && Mix_GetChunk(ch) == chunk) return true;
+  return false;
+}
+
+void SdlAudio::Free(std::map<std::string, Chunk>::iterator it) {
+  bytes_ -= it->second.chunk->alen;
+  Mix_FreeChunk(it->second.chunk);
+  chunks_.erase(it);
+}
+
+void SdlAudio::ReleaseIdle(std::uint64_t nowMs) {
+  for (auto it = chunks_.begin(); it != chunks_.end();) {
+    auto next = std::next(it);
+    if (it->second.lastUsedMs + kIdleMs < nowMs && !InUse(it->second.chunk)) Free(it);
+    it = next;
+  }
+  while (bytes_ > kChunkBudget) {
+    auto oldest = chunks_.end();
+    for (auto it = chunks_.begin(); it != chunks_.end(); ++it)
+      if (!InUse(it->second.chunk) &&
+          (oldest == chunks_.end() || it->second.lastUsedMs < oldest->second.lastUsedMs))
+        oldest = it;
+    if (oldest == chunks_.end()) return;
+    Free(oldest);
+  }
+}
+
+int SdlAudio::Play(const AudioClip& clip, float volume, bool loop) {
+  if (!open_) return -1;
+  const std::uint64_t now = SDL_GetTicks64();
+  auto it = chunks_.find(clip.file);
+  if (it == chunks_.end()) {
+    Mix_Chunk* chunk = Mix_LoadWAV(clip.file.c_str());
+    if (!chunk) {
+      if (missingLogged_.emplace(clip.file, true).second && log_)
+        log_("Cannot load sound " + clip.file + ": " + Mix_GetError());
+      return -1;
+    }
+    bytes_ += chunk->alen;
+    it = chunks_.emplace(clip.file, Chunk{chunk, now}).first;
+  }
+  it->second.lastUsedMs = now;
+  const int ch = Mix_PlayChannel(-1, it->second.chunk, loop ? -1 : 0);
+  if (ch < 0 || ch >= kChannels) return -1;  // every channel busy
+  Mix_Volume(ch, MixerVolume(volume));
+  serial_ = (serial_ + 1) % (1 << 24);
+  const int voice = serial_ * kChannels + ch;
+  channelVoice_[static_cast<std::size_t>(ch)] = voice;
+  ReleaseIdle(now);
+  return voice;
+}
+
+void SdlAudio::Stop(int voice) {
+  const int ch = Channel(voice);
+  if (ch < 0) return;
+  Mix_HaltChannel(ch);
+  channelVoice_[static_cast<std::size_t>(ch)] = -1;
+}
+
+void SdlAudio::SetVolume(int voice, float volume) {
+  const int ch = Channel(voice);
+  if (ch >= 0) Mix_Volume(ch, MixerVolume(volume));
+}
+
+}  // namespace eng

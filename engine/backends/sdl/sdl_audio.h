@@ -1,0 +1,63 @@
+#pragma once
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "engine/audio.h"
+
+struct Mix_Chunk;
+
+namespace eng {
+
+// Real sound through SDL_mixer. Without a sound device (a server, CI, Xvfb) it logs one line and
+// stays silent: Play returns -1.
+class SdlAudio : public AudioDevice {
+ public:
+  using LogFn = std::function<void(const std::string&)>;
+  static constexpr int kChannels = 32;
+  // A clip not played for this long, and not playing, is freed: music clips are megabytes each.
+  static constexpr std::uint64_t kIdleMs = 30'000;
+  static constexpr std::size_t kChunkBudget = 48u << 20;
+
+  explicit SdlAudio(LogFn log = {});
+  ~SdlAudio() override;
+  SdlAudio(const SdlAudio&) = delete;
+  SdlAudio& operator=(const SdlAudio&) = delete;
+
+  // The handle names one playing of one clip: stopping a handle whose sound has ended leaves a
+  // later sound on the same channel alone.
+  int Play(const AudioClip& clip, float volume, bool loop) override;
+  void Stop(int voice) override;
+  void SetVolume(int voice, float volume) override;
+
+  [[nodiscard]] bool isOpen() const { return open_; }
+  [[nodiscard]] std::size_t loadedClips() const { return chunks_.size(); }
+  [[nodiscard]] std::size_t loadedBytes() const { return bytes_; }
+  [[nodiscard]] bool IsPlaying(int voice) const;
+  // Frees clips idle since before `nowMs - kIdleMs`, and the oldest idle ones while over
+  // budget. Play calls it with SDL's clock.
+  void ReleaseIdle(std::uint64_t nowMs);
+
+ private:
+  struct Chunk {
+    Mix_Chunk* chunk = nullptr;
+    std::uint64_t lastUsedMs = 0;
+  };
+  [[nodiscard]] int Channel(int voice) const;
+  [[nodiscard]] bool InUse(const Mix_Chunk* chunk) const;
+  void Free(std::map<std::string, Chunk>::iterator it);
+
+  LogFn log_;
+  bool ownsSubsystem_ = false;
+  bool open_ = false;
+  std::map<std::string, Chunk> chunks_;
+  std::map<std::string, bool> missingLogged_;
+  std::size_t bytes_ = 0;
+  std::array<int, kChannels> channelVoice_{};
+  int serial_ = 0;
+};
+
+}  // namespace eng

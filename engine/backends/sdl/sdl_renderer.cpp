@@ -1,0 +1,312 @@
+#include "engine/backends/sdl/sdl_renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng {
+
+namespace {
+
+// The calligraphy is rendered once, large, and scaled down into its rectangle.
+constexpr int kCalligraphyPx = 160;
+constexpr int kMaxTextureSide = 4096;
+constexpr std::size_t kMaxOpenFonts = 24;
+
+Uint8 ToByte(float v) {
+  return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+int FaceIndex(FontFace f) {
+  return static_cast<int>(f);
+}
+
+bool IsRightToLeft(bool requested, FontFace face) {
+  // Arabic is never shaped left to right: the letters would come out in reverse.
+  return requested || face == FontFace::Arabic;
+}
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Assets& assets, Assets::LogFn log,
+                         std::size_t textureBudget)
+    : renderer_(renderer), assets_(assets), log_(std::move(log)), budget_(textureBudget) {
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+}
+
+SdlRenderer::~SdlRenderer() {
+  for (auto& [key, t] : textures_) SDL_DestroyTexture(t.texture);
+  for (auto& [key, f] : fonts_) TTF_CloseFont(f);
+}
+
+int SdlRenderer::SvgBucketWidth(float neededWidth) {
+  if (!(neededWidth > 0)) return 0;
+  constexpr double kBase = 32;
+  if (neededWidth <= kBase) return static_cast<int>(kBase);
+  // Steps of 2^(1/8), about 9 %: a scale tween rasterises a handful of times, not every frame.
+  const double steps = std::ceil(std::log2(neededWidth / kBase) * 8.0 - 1e-6);
+  return std::max(static_cast<int>(std::ceil(kBase * std::exp2(steps / 8.0))),
+                  static_cast<int>(std::ceil(neededWidth)));
+}
+
+void SdlRenderer::LogOnce(const std::string& line) {
+  if (logged_.emplace(line, true).second && log_) log_(line);
+}
+
+void SdlRenderer::Draw(const DrawList& list) {
+  ++frame_;
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, ToByte(list.clear.r), ToByte(list.clear.g),
+                         ToByte(list.clear.b), ToByte(list.clear.a));
+  SDL_RenderClear(renderer_);
+  for (const DrawItem& item : list.items) {
+    if (item.clip) {
+      const RectF& c = *item.clip;
+      const int x0 = static_cast<int>(std::lround(c.x));
+      const int y0 = static_cast<int>(std::lround(c.y));
+      const SDL_Rect r{x0, y0, static_cast<int>(std::lround(c.x + c.w)) - x0,
+                       static_cast<int>(std::lround(c.y + c.h)) - y0};
+      // An empty clip shows nothing; SDL would take it as no clip at all.
+      if (r.w <= 0 || r.h <= 0) continue;
+      SDL_RenderSetClipRect(renderer_, &r);
+    }
+    switch (item.kind) {
+      case DrawItem::Kind::Picture:
+        DrawPicture(item);
+        break;
+      case DrawItem::Kind::Rect:
+        DrawRect(item);
+        break;
+      case DrawItem::Kind::Text:
+        DrawText(item);
+        break;
+    }
+    if (item.clip) SDL_RenderSetClipRect(renderer_, nullptr);
+  }
+}
+
+void SdlRenderer::DrawRect(const DrawItem& item) {
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer_, ToByte(item.color.r), ToByte(item.color.g),
+                         ToByte(item.color.b), ToByte(item.color.a));
+  const SDL_FRect r{item.dest.x, item.dest.y, item.dest.w, item.dest.h};
+  SDL_RenderFillRectF(renderer_, &r);
+}
+
+void SdlRenderer::DrawPicture(const DrawItem& item) {
+  if (!item.sprite || item.sprite->missing) return;
+  const RectF& d = item.dest;
+  if (!(d.w > 0) || !(d.h > 0)) return;
+  if (item.sprite->kind == SpriteAsset::Kind::Svg) {
+    if (const Texture* t = SvgTexture(*item.sprite, d)) CopyTexture(*t, d, item);
+    return;
+  }
+  const Texture* t = CalligraphyTexture(*item.sprite);
+  if (!t) return;
+  const float k = std::min(d.w / static_cast<float>(t->w), d.h / static_cast<float>(t->h));
+  const float w = static_cast<float>(t->w) * k, h = static_cast<float>(t->h) * k;
+  CopyTexture(*t, {d.x + (d.w - w) / 2, d.y + (d.h - h) / 2, w, h}, item);
+}
+
+void SdlRenderer::DrawText(const DrawItem& item) {
+  if (item.text.empty() || !(item.fontPx > 0)) return;
+  const Texture* t = TextTexture(item);
+  if (!t) return;
+  const RectF& d = item.dest;
+  const auto w = static_cast<float>(t->w), h = static_cast<float>(t->h);
+  float x = d.x + (d.w - w) / 2;
+  if (item.align == TextAlign::Left) x = d.x;
+  if (item.align == TextAlign::Right) x = d.x + d.w - w;
+  CopyTexture(*t, {x, d.y + (d.h - h) / 2, w, h}, item);
+}
+
+void SdlRenderer::CopyTexture(const Texture& t, const RectF& dst, const DrawItem& item) {
+  SDL_SetTextureColorMod(t.texture, ToByte(item.color.r), ToByte(item.color.g),
+                         ToByte(item.color.b));
+  SDL_SetTextureAlphaMod(t.texture, ToByte(item.color.a));
+  const SDL_FRect r{dst.x, dst.y, dst.w, dst.h};
+  if (item.rotation == 0) {
+    SDL_RenderCopyF(renderer_, t.texture, nullptr, &r);
+    return;
+  }
+  // Turn about the item's own centre, which for a text is not the centre of its texture.
+  const SDL_FPoint centre{item.dest.x + item.dest.w / 2 - dst.x,
+                          item.dest.y + item.dest.h / 2 - dst.y};
+  SDL_RenderCopyExF(renderer_, t.texture, nullptr, &r, item.rotation, &centre, SDL_FLIP_NONE);
+}
+
+const SdlRenderer::Texture* SdlRenderer::Find(const std::string& key) {
+  auto it = textures_.find(key);
+  if (it == textures_.end()) return nullptr;
+  it->second.lastUsed = frame_;
+  return &it->second;
+}
+
+const SdlRenderer::Texture* SdlRenderer::Store(const std::string& key, SDL_Surface* surface) {
+  if (!surface) return nullptr;
+  SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surface);
+  const int w = surface->w, h = surface->h;
+  SDL_FreeSurface(surface);
+  if (!tex) {
+    LogOnce("Cannot make a texture for " + key + ": " + SDL_GetError());
+    return nullptr;
+  }
+  ++rasterisations_;
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+  Texture t{tex, w, h, static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, frame_};
+  if (auto old = textures_.find(key); old != textures_.end()) {
+    SDL_DestroyTexture(old->second.texture);
+    textureBytes_ -= old->second.bytes;
+  }
+  textureBytes_ += t.bytes;
+  textures_.insert_or_assign(key, t);
+  Evict();
+  return &textures_.at(key);
+}
+
+void SdlRenderer::Evict() {
+  while (textureBytes_ > budget_) {
+    auto oldest = textures_.end();
+    for (auto it = textures_.begin(); it != textures_.end(); ++it) {
+      // What this frame draws stays, even over budget: freeing it would rasterise every frame.
+      if (it->second.lastUsed == frame_) continue;
+      if (oldest == textures_.end() || it->second.lastUsed < oldest->second.lastUsed) oldest = it;
+    }
+    if (oldest == textures_.end()) return;
+    SDL_DestroyTexture(oldest->second.texture);
+    textureBytes_ -= oldest->second.bytes;
+    textures_.erase(oldest);
+  }
+}
+
+const SdlRenderer::Texture* SdlRenderer::SvgTexture(const SpriteAsset& s, const RectF& dest) {
+  // Rasterised large enough to cover the rectangle in both directions, with the SVG's aspect.
+  float needed = dest.w;
+  int maxWidth = kMaxTextureSide;
+  if (s.width > 0 && s.height > 0) {
+    needed = std::max(dest.w, dest.h * s.width / s.height);
+    maxWidth = std::min(kMaxTextureSide,
+                        static_cast<int>(static_cast<float>(kMaxTextureSide) * s.width / s.height));
+  }
+  const int width = std::clamp(SvgBucketWidth(needed), 1, std::max(1, maxWidth));
+  const std::string key = "svg:" + s.name + "@" + std::to_string(width);
+  if (const Texture* t = Find(key)) return t;
+  SDL_RWops* rw = SDL_RWFromFile(s.file.c_str(), "rb");
+  if (!rw) {
+    LogOnce("Cannot read picture " + s.file + ": " + SDL_GetError());
+    return nullptr;
+  }
+  SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, width, 0);
+  SDL_RWclose(rw);
+  if (!surface) {
+    LogOnce("Cannot rasterise picture " + s.file + ": " + IMG_GetError());
+    return nullptr;
+  }
+  return Store(key, surface);
+}
+
+TTF_Font* SdlRenderer::Font(FontFace face, int px) {
+  const std::pair<int, int> key{FaceIndex(face), px};
+  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+  if (fonts_.size() >= kMaxOpenFonts) {
+    // Textures keep what was drawn, so closing every font costs only reopening the few in use.
+    for (auto& [k, f] : fonts_) TTF_CloseFont(f);
+    fonts_.clear();
+  }
+  const std::string path = assets_.FontPath(face);
+  TTF_Font* font = TTF_OpenFont(path.c_str(), px);
+  if (!font) {
+    LogOnce("Cannot open font " + path + ": " + TTF_GetError());
+    return nullptr;
+  }
+  // Hinting snaps outlines to the pixel grid, which pulls Arabic marks out of place at large
+  // sizes; the text is smooth enough without it.
+  TTF_SetFontHinting(font, TTF_HINTING_LIGHT_SUBPIXEL);
+  fonts_[key] = font;
+  return font;
+}
+
+void SdlRenderer::PrepareShaping(TTF_Font* font, bool rightToLeft, FontFace face) {
+  if (!shapingChecked_) {
+    shapingChecked_ = true;
+    int major = 0, minor = 0, patch = 0;
+    TTF_GetHarfBuzzVersion(&major, &minor, &patch);
+    if (major == 0 && minor == 0 && patch == 0)
+      LogOnce("SDL_ttf was built without HarfBuzz: Arabic letters will not join");
+  }
+  const bool rtl = IsRightToLeft(rightToLeft, face);
+  if (TTF_SetFontDirection(font, rtl ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR) != 0 ||
+      TTF_SetFontScriptName(font, rtl ? "Arab" : "Latn") != 0)
+    LogOnce(std::string("Cannot set the text direction: ") + TTF_GetError());
+}
+
+const SdlRenderer::Texture* SdlRenderer::CalligraphyTexture(const SpriteAsset& s) {
+  const std::string key = "cal:" + std::to_string(FaceIndex(s.font)) + ":" + s.text;
+  if (const Texture* t = Find(key)) return t;
+  if (s.text.empty()) return nullptr;
+  TTF_Font* font = Font(s.font, kCalligraphyPx);
+  if (!font) return nullptr;
+  PrepareShaping(font, s.rightToLeft, s.font);
+  SDL_Surface* surface =
+      TTF_RenderUTF8_Blended(font, s.text.c_str(), SDL_Color{255, 255, 255, 255});
+  if (!surface) {
+    LogOnce("Cannot render " + s.name + ": " + TTF_GetError());
+    return nullptr;
+  }
+  return Store(key, surface);
+}
+
+const SdlRenderer::Texture* SdlRenderer::TextTexture(const DrawItem& item) {
+  const int wrap = std::max(0, static_cast<int>(std::floor(item.dest.w)));
+  const bool rtl = IsRightToLeft(item.rightToLeft, item.font);
+  const int align = item.align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                    : item.align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                     : TTF_WRAPPED_ALIGN_CENTER;
+  const std::string shape = std::to_string(FaceIndex(item.font)) + (rtl ? "r" : "l") +
+                            std::to_string(align) + "w" + std::to_string(wrap) + ":";
+
+  auto render = [&](int px) -> const Texture* {
+    const std::string key = "txt:" + std::to_string(px) + "/" + shape + item.text;
+    if (const Texture* t = Find(key)) return t;
+    TTF_Font* font = Font(item.font, px);
+    if (!font) return nullptr;
+    PrepareShaping(font, item.rightToLeft, item.font);
+    TTF_SetFontWrappedAlign(font, align);
+    const SDL_Color white{255, 255, 255, 255};
+    SDL_Surface* surface = wrap > 0 ? TTF_RenderUTF8_Blended_Wrapped(font, item.text.c_str(), white,
+                                                                     static_cast<Uint32>(wrap))
+                                    : TTF_RenderUTF8_Blended(font, item.text.c_str(), white);
+    if (!surface) {
+      LogOnce("Cannot render text \"" + item.text + "\": " + TTF_GetError());
+      return nullptr;
+    }
+    return Store(key, surface);
+  };
+
+  const int top = std::max(1, static_cast<int>(std::lround(item.fontPx)));
+  const int bottom = item.minFontPx > 0
+                         ? std::clamp(static_cast<int>(std::ceil(item.minFontPx - 0.01f)), 1, top)
+                         : top;
+  const std::string fitKey = std::to_string(top) + "-" + std::to_string(bottom) + "h" +
+                             std::to_string(std::lround(item.dest.h)) + "/" + shape + item.text;
+  if (auto it = fittedPx_.find(fitKey); it != fittedPx_.end()) return render(it->second);
+
+  for (int px = top;; --px) {
+    const Texture* t = render(px);
+    if (!t) return nullptr;
+    const bool fits = static_cast<float>(t->h) <= item.dest.h + 0.5f &&
+                      static_cast<float>(t->w) <= item.dest.w + 0.5f;
+    if (fits || px <= bottom) {
+      if (fittedPx_.size() > 4096) fittedPx_.clear();
+      fittedPx_[fitKey] = px;
+      return t;
+    }
+  }
+}
+
+}  // namespace eng

@@ -1,0 +1,82 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <unordered_map>
+
+#include "engine/assets.h"
+#include "engine/draw_list.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+typedef struct _TTF_Font TTF_Font;
+
+namespace eng {
+
+// Draws a DrawList with an SDL_Renderer: the window's, or a software one for screenshots, so both
+// show the same pixels. Pictures and texts are rasterised on first use and kept as textures.
+class SdlRenderer {
+ public:
+  // Textures beyond this are freed, least recently used first.
+  static constexpr std::size_t kDefaultTextureBudget = 64u << 20;
+
+  // `log` gets one line per thing that cannot be drawn (a font or file that will not open).
+  SdlRenderer(SDL_Renderer* renderer, Assets& assets, Assets::LogFn log = {},
+              std::size_t textureBudget = kDefaultTextureBudget);
+  ~SdlRenderer();
+  SdlRenderer(const SdlRenderer&) = delete;
+  SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+  void Draw(const DrawList& list);
+
+  // For the benchmarks and for the cache tests.
+  [[nodiscard]] std::size_t textureBytes() const { return textureBytes_; }
+  [[nodiscard]] std::size_t textureCount() const { return textures_.size(); }
+  [[nodiscard]] int rasterisations() const { return rasterisations_; }
+
+  // SVG pictures are rasterised at a width rounded up to one of these steps, so that a tween
+  // that changes the size a little does not rasterise again every frame.
+  [[nodiscard]] static int SvgBucketWidth(float neededWidth);
+
+ private:
+  struct Texture {
+    SDL_Texture* texture = nullptr;
+    int w = 0, h = 0;
+    std::size_t bytes = 0;
+    std::uint64_t lastUsed = 0;
+  };
+
+  void DrawPicture(const DrawItem& item);
+  void DrawRect(const DrawItem& item);
+  void DrawText(const DrawItem& item);
+  const Texture* SvgTexture(const SpriteAsset& sprite, const RectF& dest);
+  const Texture* CalligraphyTexture(const SpriteAsset& sprite);
+  const Texture* TextTexture(const DrawItem& item);
+  const Texture* Find(const std::string& key);
+  // Takes ownership of the surface. Null when it is null or the texture cannot be made.
+  const Texture* Store(const std::string& key, SDL_Surface* surface);
+  void Evict();
+  void CopyTexture(const Texture& t, const RectF& dst, const DrawItem& item);
+  TTF_Font* Font(FontFace face, int px);
+  // Sets the shaping direction and script of a font before a render; logs once if it fails.
+  void PrepareShaping(TTF_Font* font, bool rightToLeft, FontFace face);
+  void LogOnce(const std::string& line);
+
+  SDL_Renderer* renderer_;
+  Assets& assets_;
+  Assets::LogFn log_;
+  std::size_t budget_;
+  std::size_t textureBytes_ = 0;
+  std::uint64_t frame_ = 0;
+  int rasterisations_ = 0;
+  std::unordered_map<std::string, Texture> textures_;
+  std::map<std::pair<int, int>, TTF_Font*> fonts_;
+  // The size a text settled on after shrinking to fit, by everything that decides it.
+  std::unordered_map<std::string, int> fittedPx_;
+  std::map<std::string, bool> logged_;
+  bool shapingChecked_ = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,167 @@
+#include "engine/backends/sdl/desktop_bridge.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace eng {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(DesktopUrlTest, StoreLinksBecomeWebPagesAndOnlyWebAddressesPass) {
+  struct Case {
+    const char* url;
+    std::optional<std::string> opened;
+  } cases[] = {
+      {"market://details?id=com.vellumotoylume.names99",
+       "https://play.google.com/store/apps/details?id=com.vellumotoylume.names99"},
+      {"https://example.org/apps?id=a&b=c", "https://example.org/apps?id=a&b=c"},
+      {"http://example.org", "http://example.org"},
+      {"https://example.org/a b;rm -rf ~", "https://example.org/a b;rm -rf ~"},  // one argument
+      {"https://", std::nullopt},
+      {"", std::nullopt},
+      {"file:///etc/passwd", std::nullopt},
+      {"javascript:alert(1)", std::nullopt},
+      {"market://search?q=names", std::nullopt},
+      {"mailto:someone@example.org", std::nullopt},
+      {"ftp://example.org", std::nullopt},
+      {" https://example.org", std::nullopt},
+      {"https://example.org/\nsecond line", std::nullopt},
+      {"https://example.org/\x1b[31m", std::nullopt},
+      {"market://details?id=x\t", std::nullopt},
+      {"https://example.org/\x7f", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DesktopUrlFor(c.url), c.opened) << c.url;
+}
+
+class DesktopBridgeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "desktop-bridge-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    root_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  [[nodiscard]] std::string Plan() const {
+    std::ifstream in(root_ + "/data/reminders.tsv");
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  static std::vector<BridgeArg> Set(int id, std::int64_t delayMs, std::string title,
+                                    std::string message) {
+    return {BridgeArg::Int32(id), BridgeArg::Int64(delayMs), BridgeArg::String(std::move(title)),
+            BridgeArg::String(std::move(message)), BridgeArg::String("app_icon")};
+  }
+
+  std::string root_;
+  std::vector<std::string> log_;
+  std::int64_t nowMs_ = 1'700'000'000'000;  // 2023-11-14T22:13:20Z
+};
+
+constexpr const char* kHeader = "id\tdue_unix_ms\tdue_utc\ttitle\tmessage\n";
+constexpr const char* kPlugin = "com.vellumotoylume.notifications.Plugin";
+
+TEST_F(DesktopBridgeTest, ReminderPlanFollowsSetReplaceCancelAndCancelAll) {
+  DesktopBridge bridge(
+      root_ + "/data", [this](const std::string& l) { log_.push_back(l); },
+      [this] { return nowMs_; });
+  struct Step {
+    const char* method;
+    std::vector<BridgeArg> args;
+    std::string plan;
+  } steps[] = {
+      {"SetNotification", Set(2, 86'400'000, "Time to learn", "Name 2 is waiting"),
+       std::string(kHeader) + "2\t1700086400000\t2023-11-15T22:13:20.0000000+00:00\tTime to "
+                              "learn\tName 2 is waiting\n"},
+      {"SetNotification", Set(1, 60'000, "Tabs\tand\nbreaks", "stay on one row"),
+       std::string(kHeader) +
+           "1\t1700000060000\t2023-11-14T22:14:20.0000000+00:00\tTabs and breaks\tstay on one row\n"
+           "2\t1700086400000\t2023-11-15T22:13:20.0000000+00:00\tTime to learn\tName 2 is "
+           "waiting\n"},
+      {"SetNotification", Set(2, 0, "Again", "replaced"),
+       std::string(kHeader) +
+           "1\t1700000060000\t2023-11-14T22:14:20.0000000+00:00\tTabs and breaks\tstay on one row\n"
+           "2\t1700000000000\t2023-11-14T22:13:20.0000000+00:00\tAgain\treplaced\n"},
+      {"CancelNotification",
+       {BridgeArg::Int32(1)},
+       std::string(kHeader) +
+           "2\t1700000000000\t2023-11-14T22:13:20.0000000+00:00\tAgain\treplaced\n"},
+      {"CancelNotification",
+       {BridgeArg::Int32(7)},
+       std::string(kHeader) +
+           "2\t1700000000000\t2023-11-14T22:13:20.0000000+00:00\tAgain\treplaced\n"},
+      {"CancelAll", {}, kHeader},
+  };
+  for (const Step& s : steps) {
+    bridge.CallStatic(kPlugin, s.method, s.args);
+    EXPECT_EQ(Plan(), s.plan) << s.method;
+  }
+  EXPECT_TRUE(log_.empty());
+  EXPECT_FALSE(fs::exists(root_ + "/data/reminders.tsv.tmp"));
+}
+
+TEST_F(DesktopBridgeTest, ThePlanOutlivesTheBridge) {
+  {
+    DesktopBridge first(root_ + "/data", {}, [this] { return nowMs_; });
+    first.CallStatic(kPlugin, "SetNotification", Set(5, 1000, "a", "b"));
+  }
+  DesktopBridge second(root_ + "/data", {}, [this] { return nowMs_ + 10; });
+  second.CallStatic(kPlugin, "SetNotification", Set(6, 1000, "c", "d"));
+  const std::vector<PlannedReminder> want{{5, nowMs_ + 1000, "a", "b"},
+                                          {6, nowMs_ + 1010, "c", "d"}};
+  EXPECT_EQ(second.ReadPlan(), want);
+}
+
+TEST_F(DesktopBridgeTest, CallsItCannotAnswerAreLoggedAndChangeNothing) {
+  DesktopBridge bridge(
+      root_ + "/data", [this](const std::string& l) { log_.push_back(l); },
+      [this] { return nowMs_; });
+  bridge.CallStatic(kPlugin, "SetNotification", Set(1, 10, "kept", "row"));
+  const std::string before = Plan();
+  const std::vector<std::vector<BridgeArg>> badSets = {
+      {},
+      {BridgeArg::Int32(1)},
+      {BridgeArg::String("1"), BridgeArg::Int64(10), BridgeArg::String("t"),
+       BridgeArg::String("m")},
+      {BridgeArg::Int32(1), BridgeArg::Int64(10), BridgeArg::Int32(3), BridgeArg::String("m")},
+  };
+  for (const auto& args : badSets) bridge.CallStatic(kPlugin, "SetNotification", args);
+  bridge.CallStatic(kPlugin, "CancelNotification", {BridgeArg::String("1")});
+  bridge.CallStatic(kPlugin, "Vibrate", {BridgeArg::Int32(100)});
+  EXPECT_EQ(Plan(), before);
+  EXPECT_EQ(log_.size(), badSets.size() + 2);
+}
+
+TEST_F(DesktopBridgeTest, RefusedUrlIsLoggedOnce) {
+  DesktopBridge bridge(root_ + "/data", [this](const std::string& l) { log_.push_back(l); });
+  bridge.OpenURL("file:///etc/passwd");
+  ASSERT_EQ(log_.size(), 1u);
+  EXPECT_NE(log_[0].find("file:///etc/passwd"), std::string::npos);
+}
+
+TEST_F(DesktopBridgeTest, WithoutADisplayADialogIsOnlyDismissed) {
+  const char* display = ::getenv("DISPLAY");
+  const std::string saved = display ? display : "";
+  // With a display a real message box would wait for a person.
+  ::unsetenv("DISPLAY");
+  ::unsetenv("WAYLAND_DISPLAY");
+  DesktopBridge bridge(root_ + "/data", [this](const std::string& l) { log_.push_back(l); });
+  std::vector<std::string> calls;
+  AlertDialogSpec spec{"Rate us", "Do you like it?", "Rate", "Later", std::nullopt};
+  const int id = bridge.ShowAlertDialog(
+      spec, [&](int d, DialogButton) { calls.push_back("button " + std::to_string(d)); },
+      [&](int d) { calls.push_back("dismiss " + std::to_string(d)); });
+  if (!saved.empty()) ::setenv("DISPLAY", saved.c_str(), 1);
+  EXPECT_EQ(calls, std::vector<std::string>{"dismiss " + std::to_string(id)});
+  EXPECT_EQ(log_.size(), 1u);
+}
+
+}  // namespace
+}  // namespace eng
