@@ -20,6 +20,7 @@ class AudioDevice {
 // the unscaled clock, so it is exact on the virtual clock too.
 class AudioSource : public Component {
   VORN_COMPONENT(AudioSource)
+  [[nodiscard]] bool NeedsFrameCalls() const override { return false; }
   AudioSource() = default;
   AudioSource(const AudioSource& other);
 

@@ -8,6 +8,7 @@ namespace eng {
 // `WorldSpace` root are drawn through it; anything farther than the far clip plane is not drawn.
 class Camera : public Component {
   VORN_COMPONENT(Camera)
+  [[nodiscard]] bool NeedsFrameCalls() const override { return false; }
   float fieldOfView = 60;  // vertical, degrees, over the design canvas height
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000;
@@ -24,11 +25,13 @@ class Camera : public Component {
 // Marks the root of a subtree laid out in world units and drawn through the main camera.
 class WorldSpace : public Component {
   VORN_COMPONENT(WorldSpace)
+  [[nodiscard]] bool NeedsFrameCalls() const override { return false; }
 };
 
 // Makes the drawing order of this subtree follow its distance from the camera (far first).
 class DepthSorted : public Component {
   VORN_COMPONENT(DepthSorted)
+  [[nodiscard]] bool NeedsFrameCalls() const override { return false; }
 };
 
 }  // namespace eng

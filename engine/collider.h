@@ -8,6 +8,7 @@ namespace eng {
 // another collider enters it (checked on every fixed tick).
 class Collider : public Component {
   VORN_COMPONENT(Collider)
+  [[nodiscard]] bool NeedsFrameCalls() const override { return false; }
   Vec3 halfExtents{0.5f, 0.5f, 0.5f};  // world units
   bool isTrigger = false;
 };

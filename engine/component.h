@@ -70,6 +70,9 @@ class Component : public Object {
   virtual void OnApplicationPause(bool /*paused*/) {}
   virtual void OnApplicationQuit() {}
   virtual void OnDestroy() {}
+  // False for components whose Start, FixedUpdate and Update do nothing (pictures, texts,
+  // buttons, colliders): the frame loop then skips them.
+  [[nodiscard]] virtual bool NeedsFrameCalls() const { return true; }
   virtual void OnTriggerEnter(Collider& /*other*/) {}
   // After a copy of a template: point references into the copied tree at the copies.
   virtual void RemapReferences(const CloneMap& /*map*/) {}
@@ -124,6 +127,7 @@ class Component : public Object {
   bool enableNotified_ = false;  // OnEnable was called and OnDisable not yet
   bool destroyed_ = false;
   std::size_t registryIndex_ = 0;
+  bool frameCalls_ = true;
 };
 
 }  // namespace eng

@@ -218,13 +218,16 @@ Camera* Engine::mainCamera() const {
 
 void Engine::Register(Component& c) {
   c.registryIndex_ = components_.size();
+  c.frameCalls_ = c.NeedsFrameCalls();
   components_.push_back(&c);
+  if (auto* col = dynamic_cast<Collider*>(&c)) colliders_.push_back(col);
   if (!building_ && c.gameObject().activeInHierarchy()) AwakeComponent(c);
 }
 
 void Engine::AwakeComponent(Component& c) {
   if (c.awoken_ || c.destroyed_) return;
   c.awoken_ = true;
+  if (!c.frameCalls_) c.started_ = true;
   c.Awake();
   if (!c.destroyed_ && c.enabled_ && c.gameObject().activeInHierarchy() && !c.enableNotified_) {
     c.enableNotified_ = true;
@@ -299,6 +302,7 @@ void Engine::DestroyNow(std::vector<std::unique_ptr<GameObject>> objects) {
     if (c->destroyed_) continue;
     if (c->awoken_) c->OnDestroy();
     c->destroyed_ = true;
+    if (auto* col = dynamic_cast<Collider*>(c)) std::erase(colliders_, col);
     if (c->registryIndex_ < components_.size() && components_[c->registryIndex_] == c)
       components_[c->registryIndex_] = nullptr;
   }
@@ -329,7 +333,7 @@ void Engine::ForEachLive(F&& f) {
   const std::size_t n = components_.size();
   for (std::size_t i = 0; i < n; ++i) {
     Component* c = components_[i];
-    if (!c || c->destroyed_ || !c->awoken_ || !c->started_) continue;
+    if (!c || !c->frameCalls_ || c->destroyed_ || !c->awoken_ || !c->started_) continue;
     if (!c->enabled_ || !c->gameObject().activeInHierarchy()) continue;
     f(*c);
   }
@@ -339,7 +343,7 @@ void Engine::StartPending() {
   const std::size_t n = components_.size();
   for (std::size_t i = 0; i < n; ++i) {
     Component* c = components_[i];
-    if (!c || c->destroyed_ || !c->awoken_ || c->started_) continue;
+    if (!c || c->started_ || c->destroyed_ || !c->awoken_) continue;
     if (!c->enabled_ || !c->gameObject().activeInHierarchy()) continue;
     c->started_ = true;
     c->Start();
@@ -450,11 +454,18 @@ void Engine::DispatchUiInput() {
 }
 
 void Engine::RunTriggers() {
+  if (colliders_.empty()) return;
   std::vector<Collider*> colliders;
-  for (Component* c : components_)
-    if (auto* col = dynamic_cast<Collider*>(c);
-        col && !col->destroyed_ && col->isActiveAndEnabled())
+  bool anyTrigger = false;
+  for (Collider* col : colliders_)
+    if (!col->destroyed_ && col->isActiveAndEnabled()) {
       colliders.push_back(col);
+      anyTrigger = anyTrigger || col->isTrigger;
+    }
+  if (!anyTrigger) {
+    contacts_.clear();
+    return;
+  }
   std::vector<Contact> now;
   for (Collider* trigger : colliders) {
     if (!trigger->isTrigger) continue;

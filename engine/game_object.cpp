@@ -98,7 +98,6 @@ bool GameObject::IsDescendantOf(const GameObject& ancestor) const {
 }
 
 std::string GameObject::path() const {
-  std::string segment = name;
   // Siblings that share a name are told apart by their place among the namesakes.
   const auto& list = parent_ ? parent_->children_ : engine_->roots();
   int same = 0, index = 0;
@@ -107,8 +106,15 @@ std::string GameObject::path() const {
     if (s.get() == this) index = same;
     ++same;
   }
-  if (same > 1) segment += "[" + std::to_string(index) + "]";
-  return parent_ ? parent_->path() + "/" + segment : segment;
+  std::string out = parent_ ? parent_->path() : std::string();
+  if (parent_) out.push_back('/');
+  out.append(name);
+  if (same > 1) {
+    out.push_back('[');
+    out.append(std::to_string(index));
+    out.push_back(']');
+  }
+  return out;
 }
 
 Vec3 GameObject::TransformPoint(Vec3 local) const {

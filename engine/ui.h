@@ -38,6 +38,7 @@ class Graphic : public Component {
 
 class Image : public Graphic {
   VORN_COMPONENT(Image)
+  [[nodiscard]] bool NeedsFrameCalls() const override { return false; }
   Sprite sprite;                // none: a plain rectangle of `color`
   bool preserveAspect = false;  // fit the picture inside the rectangle
 };
@@ -46,6 +47,7 @@ enum class TextAlign { Left, Center, Right };
 
 class Text : public Graphic {
   VORN_COMPONENT(Text)
+  [[nodiscard]] bool NeedsFrameCalls() const override { return false; }
   std::string text;
   FontFace font = FontFace::RoundedBold;
   float fontSize = 34;     // design units
@@ -92,6 +94,7 @@ class ButtonEvent {
 // for a touch that was not dragged beyond the threshold and ends over the same button.
 class Button : public Component {
   VORN_COMPONENT(Button)
+  [[nodiscard]] bool NeedsFrameCalls() const override { return false; }
   bool interactable = true;
   float dragThreshold = 24;  // screen pixels at the design scale
   ButtonEvent onPress, onRelease, onClick;
@@ -119,6 +122,7 @@ class ScaleTween : public Component {
 // Children are drawn only inside this object's rectangle.
 class RectMask : public Component {
   VORN_COMPONENT(RectMask)
+  [[nodiscard]] bool NeedsFrameCalls() const override { return false; }
 };
 
 }  // namespace eng

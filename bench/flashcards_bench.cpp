@@ -1,0 +1,82 @@
+// The flash-card screen: entering it (99 cards with calligraphy and texts) and a frame while
+// dragging, update and draw.
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+
+#include "bench/bench_support.h"
+#include "engine/backends/sdl/sdl_renderer.h"
+
+namespace {
+
+// From the home screen into the flash cards: the time of the frame that builds the deck, and
+// the heap it adds over the home screen.
+void BM_EnterFlashCards(benchmark::State& state) {
+  double heapAdded = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    HeadlessSession s(BenchOptions("1_Homepage"));
+    s.Launch();
+    s.Frame();
+    s.Wait(2.6);
+    const double before = HeapBytes();
+    s.engine().LoadScene("2_FlashCard");
+    state.ResumeTiming();
+    s.Frame();  // the load happens at the end of this frame
+    state.PauseTiming();
+    heapAdded += HeapBytes() - before;
+    state.ResumeTiming();
+  }
+  state.counters["heap_added_MB"] = heapAdded / static_cast<double>(state.iterations()) / 1e6;
+}
+BENCHMARK(BM_EnterFlashCards)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// One frame of a finger drag: the engine's update plus drawing the frame with the same renderer
+// the window uses (software, offscreen).
+void BM_DragFrame(benchmark::State& state) {
+  HeadlessSession s(BenchOptions("2_FlashCard"));
+  s.Launch();
+  s.Frame();
+  s.Wait(4.5);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+  eng::SdlRenderer renderer(sdl, s.engine().assets());
+  eng::Input& input = s.engine().input();
+  input.PointerDown(0, {500, 620});
+  s.Frame();
+  renderer.Draw(s.engine().BuildDrawList());  // warm the caches of what is on screen
+  float x = 500;
+  float step = -6;
+  for (auto _ : state) {
+    x += step;
+    if (x < 200 || x > 520) step = -step;
+    input.PointerMove(0, {x, 620});
+    s.Frame();
+    renderer.Draw(s.engine().BuildDrawList());
+  }
+  input.PointerUp(0, {x, 620});
+  SDL_DestroyRenderer(sdl);
+  SDL_FreeSurface(surface);
+}
+BENCHMARK(BM_DragFrame)->Unit(benchmark::kMicrosecond);
+
+// The same frame without drawing: the engine's share.
+void BM_DragUpdateOnly(benchmark::State& state) {
+  HeadlessSession s(BenchOptions("2_FlashCard"));
+  s.Launch();
+  s.Frame();
+  s.Wait(4.5);
+  eng::Input& input = s.engine().input();
+  input.PointerDown(0, {500, 620});
+  s.Frame();
+  float x = 500, step = -6;
+  for (auto _ : state) {
+    x += step;
+    if (x < 200 || x > 520) step = -step;
+    input.PointerMove(0, {x, 620});
+    s.Frame();
+  }
+}
+BENCHMARK(BM_DragUpdateOnly)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
