@@ -23,7 +23,11 @@ eng::Routine Vorn_Initialization::LoadNextScene() {
     Vorn_Init::VORN_BGM = *music == 0;
   if (auto voice = prefs.GetIntIfPresent(prefs_keys::kVoiceOver)) Vorn_Init::VORN_VO = *voice == 0;
   engine().log().Info("Loading next scene");
-  if (!sceneAfterStartup.empty() && engine().LoadScene(sceneAfterStartup)) co_return;
+  if (!sceneAfterStartup.empty() && engine().LoadScene(sceneAfterStartup)) {
+    // Entered as from the home screen, through the curtain, so the screen shows as it would.
+    if (sceneAfterStartup != "1_Homepage") TransitionEffect::isTransitioning = true;
+    co_return;
+  }
   engine().LoadScene(engine().activeSceneIndex() + 1);
 }
 

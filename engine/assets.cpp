@@ -120,7 +120,7 @@ std::string Assets::FontPath(FontFace face) const {
     case FontFace::RoundedMedium:
       return root_ + "/fonts/Quicksand-Medium.ttf";
     case FontFace::Arabic:
-      return root_ + "/fonts/Amiri-Regular.ttf";
+      return root_ + "/fonts/AmiriQuran.ttf";
   }
   return {};
 }
