@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 
 namespace eng {
 
@@ -193,6 +195,7 @@ const SdlRenderer::Texture* SdlRenderer::SvgTexture(const SpriteAsset& s, const 
     maxWidth = std::min(kMaxTextureSide,
                         static_cast<int>(static_cast<float>(kMaxTextureSide) * s.width / s.height));
   }
+  if (const Texture* t = BakedTexture(s, needed)) return t;
   const int width = std::clamp(SvgBucketWidth(needed), 1, std::max(1, maxWidth));
   const std::string key = "svg:" + s.name + "@" + std::to_string(width);
   if (const Texture* t = Find(key)) return t;
@@ -205,6 +208,33 @@ const SdlRenderer::Texture* SdlRenderer::SvgTexture(const SpriteAsset& s, const 
   SDL_RWclose(rw);
   if (!surface) {
     LogOnce("Cannot rasterise picture " + s.file + ": " + IMG_GetError());
+    return nullptr;
+  }
+  return Store(key, surface);
+}
+
+const SdlRenderer::Texture* SdlRenderer::BakedTexture(const SpriteAsset& s, float neededWidth) {
+  auto known = bakedWidth_.find(s.name);
+  const std::string file =
+      s.file.size() > 4 ? s.file.substr(0, s.file.size() - 4) + ".qoi" : std::string();
+  if (known == bakedWidth_.end()) {
+    // "qoif", then the width as a big-endian 32-bit number.
+    int width = 0;
+    if (std::FILE* f = std::fopen(file.c_str(), "rb")) {
+      unsigned char head[8] = {};
+      if (std::fread(head, 1, 8, f) == 8 && std::memcmp(head, "qoif", 4) == 0)
+        width = head[4] << 24 | head[5] << 16 | head[6] << 8 | head[7];
+      std::fclose(f);
+    }
+    known = bakedWidth_.emplace(s.name, width).first;
+  }
+  // A baked picture drawn much larger than it was baked would look soft: draw the SVG then.
+  if (known->second <= 0 || neededWidth > static_cast<float>(known->second) * 1.25f) return nullptr;
+  const std::string key = "qoi:" + s.name;
+  if (const Texture* t = Find(key)) return t;
+  SDL_Surface* surface = IMG_Load(file.c_str());
+  if (!surface) {
+    known->second = 0;
     return nullptr;
   }
   return Store(key, surface);

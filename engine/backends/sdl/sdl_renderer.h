@@ -52,6 +52,8 @@ class SdlRenderer {
   void DrawRect(const DrawItem& item);
   void DrawText(const DrawItem& item);
   const Texture* SvgTexture(const SpriteAsset& sprite, const RectF& dest);
+  // The picture baked at build time beside the SVG, if it is large enough for `neededWidth`.
+  const Texture* BakedTexture(const SpriteAsset& sprite, float neededWidth);
   const Texture* CalligraphyTexture(const SpriteAsset& sprite);
   const Texture* TextTexture(const DrawItem& item);
   const Texture* Find(const std::string& key);
@@ -77,6 +79,7 @@ class SdlRenderer {
   std::unordered_map<std::string, int> fittedPx_;
   std::map<std::string, bool> logged_;
   bool shapingChecked_ = false;
+  std::unordered_map<std::string, int> bakedWidth_;  // by sprite name; 0 when none
 };
 
 }  // namespace eng
