@@ -226,6 +226,11 @@ void FlowView::Awake() {
   ToggleMusic();
   Vorn_Init::VORN_VO = !Vorn_Init::VORN_VO;
   ToggleVoiceOver();
+  // The buttons show the stored switches from the first frame; only a press fades them.
+  if (MusicButton)
+    MusicButton->CrossFadeColor(Vorn_Init::VORN_BGM ? kOnColour : kOffColour, 0, true, false);
+  if (VOButton)
+    VOButton->CrossFadeColor(Vorn_Init::VORN_VO ? kOnColour : kOffColour, 0, true, false);
 
   const eng::Vec2 screen = engine().screenSize();
   const float ratio = screen.y / screen.x;
