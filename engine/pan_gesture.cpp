@@ -44,9 +44,11 @@ void PanGesture::Update() {
     for (const Touch& t : touches) {
       if (t.phase != TouchPhase::Began) continue;
       GameObject* hit = e.HitTest(t.position);
-      const bool mine =
-          hit && (hit == &gameObject() || hit->IsDescendantOf(gameObject()) ||
-                  (alsoFrom && (hit == alsoFrom.get() || hit->IsDescendantOf(*alsoFrom))));
+      auto under = [hit](const GameObject* root) {
+        return root && (hit == root || hit->IsDescendantOf(*root));
+      };
+      bool mine = hit && under(&gameObject());
+      for (const auto& other : alsoFrom) mine = mine || (hit && under(other.get()));
       if (!mine) continue;
       finger_ = t.id;
       began_ = false;

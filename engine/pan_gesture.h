@@ -19,13 +19,13 @@ struct PanEvent {
   Vec3 previousLocalCentre{};
 };
 
-// Recognises a one-finger pan that starts on this object (or on anything under `alsoFrom`) and
-// reports its state changes. Positions are in the local space of this object's parent, on the
+// Recognises a one-finger pan that starts on this object (or on anything under one of `alsoFrom`)
+// and reports its state changes. Positions are in the local space of this object's parent, on the
 // plane through the object (through the main camera for world-space objects).
 class PanGesture : public Component {
   VORN_COMPONENT(PanGesture)
   float movementThreshold = 12;  // screen pixels at the design scale before the pan begins
-  Ref<GameObject> alsoFrom;
+  std::vector<Ref<GameObject>> alsoFrom;
 
   using Handler = std::function<void(PanGesture& sender, const PanEvent& e)>;
   int Subscribe(Handler h);

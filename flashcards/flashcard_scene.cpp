@@ -113,7 +113,7 @@ void BuildFlashCardScene(eng::Engine& e) {
   trigger.AddComponent<ClickSound>();
 
   eng::GameObject& deck = e.CreateObject("Deck", &screen);  // child 2: the cards go here
-  pan.alsoFrom = &deck;
+  pan.alsoFrom.emplace_back(&deck);
 
   eng::GameObject& templates = e.CreateObject("Templates");
   templates.SetActive(false);
@@ -132,6 +132,11 @@ void BuildFlashCardScene(eng::Engine& e) {
   eng::Button& left = IconButton(e, &ui, "LeftButton", "arrow_left", {-185, 40, 0}, {110, 110});
   // Rests off screen: it slides in when the screen is entered through the curtain.
   eng::Button& right = IconButton(e, &ui, "RightButton", "arrow_right", {600, 40, 0}, {110, 110});
+  // The arrows stand over the cards: a finger that drags from one moves the row instead.
+  for (eng::Button* arrow : {&left, &right}) {
+    arrow->dragThreshold = 12;
+    pan.alsoFrom.emplace_back(&arrow->gameObject());
+  }
   kit::Label(e, &ui, "Hint", "Swipe the cards, or tap one to hear it", {0, -330, 0}, {660, 50}, 28,
              kit::kCream, eng::FontFace::RoundedMedium);
 

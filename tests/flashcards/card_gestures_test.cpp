@@ -31,6 +31,15 @@ TEST_F(CardGestures, DragAcrossTheDeckMovesTheCurrentCardForward) {
   EXPECT_FLOAT_EQ(Card(landed).localPosition.z, 0);
 }
 
+TEST_F(CardGestures, DragThatStartsOnAnArrowMovesTheRowInsteadOfPressingIt) {
+  // The right arrow stands over the neighbouring card; a child's drag often starts there.
+  const eng::RectF arrow = engine().ScreenRect(Object("UI/RightButton"));
+  const float x = arrow.x + arrow.w / 2, y = arrow.y + arrow.h / 2;
+  Run("drag", {std::to_string(x), std::to_string(y), "-300", std::to_string(y), "0.3"});
+  Wait(1.5);
+  EXPECT_GT(flow()._current, 51) << "the row glided past the one card an arrow press moves";
+}
+
 TEST_F(CardGestures, DragTheOtherWayMovesTheCurrentCardBack) {
   Run("drag", {"100", "700", "620", "700", "0.3"});
   Wait(1.5);
