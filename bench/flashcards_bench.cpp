@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <cstdio>
+
 #include "bench/bench_support.h"
 #include "engine/backends/sdl/sdl_renderer.h"
 
@@ -30,6 +32,47 @@ void BM_EnterFlashCards(benchmark::State& state) {
   state.counters["heap_added_MB"] = heapAdded / static_cast<double>(state.iterations()) / 1e6;
 }
 BENCHMARK(BM_EnterFlashCards)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Resident memory in bytes.
+double ResidentBytes() {
+  long pages = 0, resident = 0;
+  if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return static_cast<double>(resident) * 4096.0;
+}
+
+// Entering the screen as a person sees it: the frame that builds the deck and the first
+// frame drawn (pictures loaded, calligraphy and texts rendered), beside the home screen drawn.
+void BM_EnterFlashCardsAndDraw(benchmark::State& state) {
+  double added = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    HeadlessSession s(BenchOptions("1_Homepage"));
+    s.Launch();
+    s.Frame();
+    s.Wait(2.6);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+    {
+      eng::SdlRenderer renderer(sdl, s.engine().assets());
+      renderer.Draw(s.engine().BuildDrawList());
+      const double before = ResidentBytes();
+      s.engine().LoadScene("2_FlashCard");
+      state.ResumeTiming();
+      s.Frame();
+      renderer.Draw(s.engine().BuildDrawList());
+      state.PauseTiming();
+      added += ResidentBytes() - before;
+    }
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(surface);
+    state.ResumeTiming();
+  }
+  state.counters["resident_added_MB"] = added / static_cast<double>(state.iterations()) / 1e6;
+}
+BENCHMARK(BM_EnterFlashCardsAndDraw)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // One frame of a finger drag: the engine's update plus drawing the frame with the same renderer
 // the window uses (software, offscreen).
@@ -59,6 +102,27 @@ void BM_DragFrame(benchmark::State& state) {
   SDL_FreeSurface(surface);
 }
 BENCHMARK(BM_DragFrame)->Unit(benchmark::kMicrosecond);
+
+// The frame's update plus building what is drawn: the work a GPU-backed window does on the CPU
+// before the renderer submits it.
+void BM_DragUpdateAndDrawList(benchmark::State& state) {
+  HeadlessSession s(BenchOptions("2_FlashCard"));
+  s.Launch();
+  s.Frame();
+  s.Wait(4.5);
+  eng::Input& input = s.engine().input();
+  input.PointerDown(0, {500, 620});
+  s.Frame();
+  float x = 500, step = -6;
+  for (auto _ : state) {
+    x += step;
+    if (x < 200 || x > 520) step = -step;
+    input.PointerMove(0, {x, 620});
+    s.Frame();
+    benchmark::DoNotOptimize(s.engine().BuildDrawList());
+  }
+}
+BENCHMARK(BM_DragUpdateAndDrawList)->Unit(benchmark::kMicrosecond);
 
 // The same frame without drawing: the engine's share.
 void BM_DragUpdateOnly(benchmark::State& state) {
