@@ -27,13 +27,14 @@ struct Placement {
   float distance = 0;
 };
 
-Placement Place(const Engine& engine, const GameObject& o) {
+// Where an object lands on screen. `inWorld` says it is under a WorldSpace root, seen through
+// `cam` (the main camera, found once per frame by the caller).
+Placement Place(const Engine& engine, const GameObject& o, bool inWorld, const Camera* cam) {
   Placement p{};
   const Vec3 ws = o.worldScale();
   p.scale = {ws.x, ws.y};
   p.rotation = -o.worldRotation();
-  if (WorldRoot(o)) {
-    const Camera* cam = engine.mainCamera();
+  if (inWorld) {
     if (!cam) {
       p.visible = false;
       return p;
@@ -65,9 +66,14 @@ std::optional<RectF> Intersect(const std::optional<RectF>& a, const RectF& b) {
   return RectF{x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
+Placement Place(const Engine& engine, const GameObject& o) {
+  return Place(engine, o, WorldRoot(o) != nullptr, engine.mainCamera());
+}
+
 struct Collector {
   const Engine& engine;
   std::vector<Drawable>& out;
+  const Camera* cam = nullptr;
 
   void Visit(GameObject& o, std::optional<RectF> clip) {
     if (!o.activeSelf() || o.destroyPending()) return;
@@ -75,7 +81,7 @@ struct Collector {
       VisitWorld(o, clip);
       return;
     }
-    const Placement p = Place(engine, o);
+    const Placement p = Place(engine, o, false, cam);
     Emit(o, p, clip);
     if (o.GetComponent<RectMask>()) clip = Intersect(clip, RectOf(p, o.size));
     for (std::size_t i = 0; i < o.childCount(); ++i) Visit(*o.child(i), clip);
@@ -109,23 +115,25 @@ struct Collector {
         [&](GameObject& o, std::vector<Drawable>* into) {
           if (!o.activeSelf() || o.destroyPending()) return;
           if (o.GetComponent<DepthSorted>()) {
-            const Placement gp = Place(engine, o);
+            const Placement gp = Place(engine, o, true, cam);
+            // A depth-sorted group (a card) is seen or culled as a whole, at its own depth.
+            if (!gp.visible) return;
             groups.push_back({gp.distance, order++, {}});
             const std::size_t gi = groups.size() - 1;
             std::vector<Drawable> items;
             std::vector<Drawable>& sink = items;
-            Collector sub{engine, sink};
+            Collector sub{engine, sink, cam};
             sub.Emit(o, gp, clip);
             for (std::size_t i = 0; i < o.childCount(); ++i) walk(*o.child(i), &sink);
             groups[gi].items = std::move(items);
             return;
           }
-          Collector sub{engine, *into};
-          sub.Emit(o, Place(engine, o), clip);
+          Collector sub{engine, *into, cam};
+          sub.Emit(o, Place(engine, o, true, cam), clip);
           for (std::size_t i = 0; i < o.childCount(); ++i) walk(*o.child(i), into);
         };
-    Collector self{engine, loose};
-    self.Emit(root, Place(engine, root), clip);
+    Collector self{engine, loose, cam};
+    self.Emit(root, Place(engine, root, true, cam), clip);
     for (std::size_t i = 0; i < root.childCount(); ++i) walk(*root.child(i), &loose);
     std::stable_sort(groups.begin(), groups.end(),
                      [](const Group& a, const Group& b) { return a.distance > b.distance; });
@@ -139,7 +147,7 @@ struct Collector {
 
 std::vector<Drawable> CollectDrawables(const Engine& engine) {
   std::vector<Drawable> out;
-  Collector c{engine, out};
+  Collector c{engine, out, engine.mainCamera()};
   for (const auto& r : engine.roots()) c.Visit(*r, std::nullopt);
   return out;
 }
