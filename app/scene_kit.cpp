@@ -36,6 +36,12 @@ eng::Button& ButtonPicture(eng::Engine& e, eng::GameObject* parent, std::string 
   return o.AddComponent<eng::Button>();
 }
 
+eng::GameObject& Backdrop(eng::Engine& e, eng::GameObject* parent, const std::string& sprite) {
+  eng::GameObject& o = Picture(e, parent, "Background", sprite, {0, 0, 0}, {720, 1280});
+  o.GetComponent<eng::Image>()->coverScreen = true;
+  return o;
+}
+
 eng::GameObject& Fill(eng::Engine& e, eng::GameObject* parent, std::string name, eng::Color c,
                       eng::Vec2 size) {
   eng::GameObject& o = e.CreateObject(std::move(name), parent);
@@ -60,7 +66,12 @@ eng::GameObject& Curtain(eng::Engine& e, eng::GameObject* parent, std::string na
   constexpr float kStretch = 1.4f;  // y 1000 lands at 1400, above the tallest screens
   eng::GameObject& holder = e.CreateObject(name + "Holder", parent);
   holder.localScale = {1, kStretch, 1};
-  return Picture(e, &holder, std::move(name), "curtain", {0, y, 0}, {720, 1280 / kStretch});
+  // A plain band in the curtain's colour behind the picture covers windows wider than the
+  // canvas; on a phone it is hidden behind the picture.
+  eng::GameObject& c = Fill(e, &holder, std::move(name), kCurtainTeal, {3000, 1280 / kStretch});
+  c.localPosition = {0, y, 0};
+  Picture(e, &c, "Picture", "curtain", {0, 0, 0}, {720, 1280 / kStretch});
+  return c;
 }
 
 eng::GameObject& Persistent(eng::Engine& e, std::string name) {

@@ -12,6 +12,7 @@ inline constexpr eng::Color kCream{1.0f, 0.96f, 0.86f, 1};
 inline constexpr eng::Color kGold{0.96f, 0.78f, 0.35f, 1};
 inline constexpr eng::Color kNight{0.05f, 0.16f, 0.27f, 1};
 inline constexpr eng::Color kTeal{0.07f, 0.43f, 0.47f, 1};
+inline constexpr eng::Color kCurtainTeal{0.05f, 0.36f, 0.40f, 1};
 
 // A picture; size defaults to the picture's own size.
 eng::GameObject& Picture(eng::Engine& e, eng::GameObject* parent, std::string name,
@@ -22,6 +23,8 @@ eng::GameObject& Label(eng::Engine& e, eng::GameObject* parent, std::string name
 // A picture that is a button; bind its events afterwards.
 eng::Button& ButtonPicture(eng::Engine& e, eng::GameObject* parent, std::string name,
                            const std::string& sprite, eng::Vec3 pos, eng::Vec2 size = {});
+// The screen's backdrop picture, covering the whole window.
+eng::GameObject& Backdrop(eng::Engine& e, eng::GameObject* parent, const std::string& sprite);
 // A full-canvas plain colour (dim layers, flat backgrounds).
 eng::GameObject& Fill(eng::Engine& e, eng::GameObject* parent, std::string name, eng::Color c,
                       eng::Vec2 size = {720, 1280});

@@ -4,7 +4,7 @@
 
 void BuildStartupScene(eng::Engine& e) {
   eng::GameObject& canvas = e.CreateObject("Canvas");
-  kit::Picture(e, &canvas, "Background", "splash_bg", {0, 0, 0}, {720, 1280});
+  kit::Backdrop(e, &canvas, "splash_bg");
 
   eng::GameObject& logos = e.CreateObject("bigBoysGroup", &canvas);
   logos.SetActive(false);  // shown half a second after the first frame

@@ -195,7 +195,15 @@ DrawList MakeDrawList(const Engine& engine) {
         if (img->sprite->missing) continue;
         item.kind = DrawItem::Kind::Picture;
         item.sprite = img->sprite;
-        if (img->preserveAspect && img->sprite->width > 0 && img->sprite->height > 0) {
+        if (img->coverScreen && img->sprite->width > 0 && img->sprite->height > 0) {
+          const float sw = static_cast<float>(list.width), sh = static_cast<float>(list.height);
+          float w = sw, h = sw * img->sprite->height / img->sprite->width;
+          if (h < sh) {
+            h = sh;
+            w = sh * img->sprite->width / img->sprite->height;
+          }
+          item.dest = {(sw - w) / 2, sh - h, w, h};
+        } else if (img->preserveAspect && img->sprite->width > 0 && img->sprite->height > 0) {
           const float k = std::min(d.rect.w / img->sprite->width, d.rect.h / img->sprite->height);
           const float w = img->sprite->width * k, h = img->sprite->height * k;
           item.dest = {d.rect.x + (d.rect.w - w) / 2, d.rect.y + (d.rect.h - h) / 2, w, h};

@@ -41,6 +41,9 @@ class Image : public Graphic {
   [[nodiscard]] bool NeedsFrameCalls() const override { return false; }
   Sprite sprite;                // none: a plain rectangle of `color`
   bool preserveAspect = false;  // fit the picture inside the rectangle
+  // A backdrop: drawn to cover the whole window, keeping its aspect and its bottom edge, so a
+  // window wider than the design canvas shows no bars.
+  bool coverScreen = false;
 };
 
 enum class TextAlign { Left, Center, Right };

@@ -81,7 +81,7 @@ void BuildFlashCardScene(eng::Engine& e) {
   const NamesCatalog& names = NamesContent(e.assets().root());
 
   eng::GameObject& canvas = e.CreateObject("Canvas");
-  kit::Picture(e, &canvas, "Background", "flash_bg", {0, 0, 0}, {720, 1280});
+  kit::Backdrop(e, &canvas, "flash_bg");
   kit::Label(e, &canvas, "Title", "The 99 Names", {0, 462, 0}, {600, 70}, 48, kit::kGold);
 
   eng::GameObject& cameraObj = e.CreateObject("Main Camera");

@@ -18,7 +18,7 @@ eng::Button& MenuButton(eng::Engine& e, eng::GameObject* parent, const std::stri
 
 void BuildHomeScene(eng::Engine& e) {
   eng::GameObject& canvas = e.CreateObject("Canvas");
-  kit::Picture(e, &canvas, "Background", "home_bg", {0, 0, 0}, {720, 1280});
+  kit::Backdrop(e, &canvas, "home_bg");
   kit::Label(e, &canvas, "Title", "99 Names of Allah", {0, 560, 0}, {680, 80}, 56);
   kit::Label(e, &canvas, "Subtitle", "أَسْمَاءُ ٱللَّهِ ٱلْحُسْنَىٰ", {0, 480, 0}, {600, 80}, 48, kit::kGold,
              eng::FontFace::Arabic)

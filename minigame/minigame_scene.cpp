@@ -4,7 +4,7 @@
 
 void BuildMiniGameScene(eng::Engine& e) {
   eng::GameObject& canvas = e.CreateObject("Canvas");
-  kit::Picture(e, &canvas, "Background", "home_bg", {0, 0, 0}, {720, 1280});
+  kit::Backdrop(e, &canvas, "home_bg");
   kit::Label(e, &canvas, "Title", "Mini Game", {0, 200, 0}, {680, 80}, 56);
   kit::Picture(e, &canvas, "Mascot", "mascot", {0, -60, 0});
   eng::Button& back = kit::ButtonPicture(e, &canvas, "BackButton", "icon_back", {-290, 560, 0});
