@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-quicksand fonts-hosny-amiri
   espeak-ng sox libsox-fmt-base
-  xvfb xauth
+  xvfb xauth time
 )
 
 missing=()
