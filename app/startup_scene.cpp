@@ -1,3 +1,4 @@
+#include "app/pop_in.h"
 #include "app/scene_kit.h"
 #include "app/scene_list.h"
 #include "app/vorn_initialization.h"
@@ -8,6 +9,7 @@ void BuildStartupScene(eng::Engine& e) {
 
   eng::GameObject& logos = e.CreateObject("bigBoysGroup", &canvas);
   logos.SetActive(false);  // shown half a second after the first frame
+  logos.AddComponent<PopIn>();
   kit::Picture(e, &logos, "MakerLogo", "maker_logo", {0, 150, 0});
   kit::Label(e, &logos, "MakerName", "Vellumo Toylume", {0, -70, 0}, {600, 80}, 56, kit::kCream);
   kit::Label(e, &logos, "Tagline", "presents", {0, -135, 0}, {600, 50}, 30, kit::kGold,

@@ -1,0 +1,11 @@
+#pragma once
+#include "engine/component.h"
+#include "engine/easing.h"
+
+// Scene content: the object grows gently into place each time it is shown.
+class PopIn : public eng::Component {
+  VORN_COMPONENT(PopIn)
+  float fromScale = 0.85f;
+  double duration = 0.45;
+  void OnEnable() override;
+};
