@@ -420,9 +420,11 @@ void Engine::Shutdown() {
 
 void Engine::DispatchUiInput() {
   auto buttonAt = [&](Vec2 p) -> Button* {
+    // The nearest button up the chain takes the touch; one that can't be pressed holds it.
     for (GameObject* o = HitTest(p); o; o = o->parent()) {
-      if (auto* b = o->GetComponent<Button>(); b && b->interactable && b->isActiveAndEnabled())
-        return b;
+      auto* b = o->GetComponent<Button>();
+      if (!b || !b->isActiveAndEnabled()) continue;
+      return b->interactable ? b : nullptr;
     }
     return nullptr;
   };

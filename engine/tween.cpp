@@ -34,14 +34,14 @@ void Tweens::CancelAll(const GameObject& target) {
 bool Tweens::IsRunning(TweenId id) const {
   for (const auto* list : {&running_, &added_})
     for (const auto& r : *list)
-      if (r.id == id && !r.cancelled) return true;
+      if (r.id == id && r.live()) return true;
   return false;
 }
 
 bool Tweens::IsTweening(const GameObject& target) const {
   for (const auto* list : {&running_, &added_})
     for (const auto& r : *list)
-      if (r.target.get() == &target && !r.cancelled) return true;
+      if (r.target.get() == &target && r.live()) return true;
   return false;
 }
 
@@ -49,7 +49,7 @@ std::size_t Tweens::count() const {
   std::size_t n = 0;
   for (const auto* list : {&running_, &added_})
     for (const auto& r : *list)
-      if (!r.cancelled) ++n;
+      if (r.live()) ++n;
   return n;
 }
 

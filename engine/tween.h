@@ -72,6 +72,8 @@ class Tweens {
     Vec3 startVec{};
     Vec3 endVec{};
     bool cancelled = false;
+    // Not cancelled, and its object (if it had one) still exists.
+    [[nodiscard]] bool live() const { return !cancelled && (desc.target == nullptr || target); }
   };
   void Begin(Running& r);
   void Apply(Running& r, float eased);

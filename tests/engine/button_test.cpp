@@ -128,6 +128,16 @@ TEST_F(Buttons, TheDragThresholdScalesWithTheScreen) {
   EXPECT_EQ(clicker_->clicks, 1);
 }
 
+TEST_F(Buttons, AButtonThatCannotBePressedHoldsTheTouchFromTheButtonUnderIt) {
+  GameObject& inner = engine_.CreateObject("Inner", button_);
+  inner.size = {100, 50};
+  inner.AddComponent<Image>();
+  inner.AddComponent<Button>().interactable = false;
+  Tap(CentreOf(inner));
+  EXPECT_EQ(clicker_->clicks, 0);
+  EXPECT_EQ(clicker_->presses, 0);
+}
+
 TEST_F(Buttons, ACoveringImageWithoutAButtonSwallowsTheTouch) {
   GameObject& cover = engine_.CreateObject("Dim");
   cover.size = {720, 1280};

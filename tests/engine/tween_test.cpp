@@ -206,6 +206,8 @@ TEST_F(Tweening, DieWithTheirObject) {
   bool done = false;
   Move({60, 0, 0}, 0.5, {.onComplete = [&] { done = true; }});
   engine_.Destroy(*parent_);
+  Frames(1);  // destroyed at the end of this frame, before the tweens run again
+  EXPECT_EQ(tweens().count(), 0u);
   Seconds(1);
   EXPECT_FALSE(done);
   EXPECT_EQ(tweens().count(), 0u);
