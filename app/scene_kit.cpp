@@ -1,5 +1,6 @@
 #include "app/scene_kit.h"
 
+#include "app/localized_text.h"
 #include "audio/background_music.h"
 
 namespace kit {
@@ -27,6 +28,16 @@ eng::GameObject& Label(eng::Engine& e, eng::GameObject* parent, std::string name
   t.color = color;
   t.font = font;
   t.raycastTarget = false;
+  return o;
+}
+
+eng::GameObject& Label2(eng::Engine& e, eng::GameObject* parent, std::string name,
+                        std::string english, std::string malay, eng::Vec3 pos, eng::Vec2 size,
+                        float fontSize, eng::Color color, eng::FontFace font) {
+  eng::GameObject& o = Label(e, parent, std::move(name), english, pos, size, fontSize, color, font);
+  auto& l = o.AddComponent<LocalizedText>();
+  l.english = std::move(english);
+  l.malay = std::move(malay);
   return o;
 }
 

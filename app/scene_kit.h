@@ -20,6 +20,11 @@ eng::GameObject& Picture(eng::Engine& e, eng::GameObject* parent, std::string na
 eng::GameObject& Label(eng::Engine& e, eng::GameObject* parent, std::string name, std::string text,
                        eng::Vec3 pos, eng::Vec2 size, float fontSize, eng::Color color = kCream,
                        eng::FontFace font = eng::FontFace::RoundedBold);
+// A label in English or Malay, following the app's language.
+eng::GameObject& Label2(eng::Engine& e, eng::GameObject* parent, std::string name,
+                        std::string english, std::string malay, eng::Vec3 pos, eng::Vec2 size,
+                        float fontSize, eng::Color color = kCream,
+                        eng::FontFace font = eng::FontFace::RoundedBold);
 // A picture that is a button; bind its events afterwards.
 eng::Button& ButtonPicture(eng::Engine& e, eng::GameObject* parent, std::string name,
                            const std::string& sprite, eng::Vec3 pos, eng::Vec2 size = {});

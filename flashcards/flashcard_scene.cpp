@@ -68,11 +68,12 @@ struct BannerText {
   const char* sprite;
   const char* title;
   const char* line;
+  const char* lineMalay;
 };
 constexpr BannerText kBanners[] = {
-    {"banner_zandoo", "Zandoo", "Count the stars with us!"},
-    {"banner_pellavi", "Pellavi", "Grow a garden of words"},
-    {"banner_corvani", "Corvani", "Sail away into stories"},
+    {"banner_zandoo", "Zandoo", "Count the stars with us!", "Jom kira bintang bersama!"},
+    {"banner_pellavi", "Pellavi", "Grow a garden of words", "Tanam taman kata-kata"},
+    {"banner_corvani", "Corvani", "Sail away into stories", "Belayar ke alam cerita"},
 };
 
 }  // namespace
@@ -82,7 +83,8 @@ void BuildFlashCardScene(eng::Engine& e) {
 
   eng::GameObject& canvas = e.CreateObject("Canvas");
   kit::Backdrop(e, &canvas, "flash_bg");
-  kit::Label(e, &canvas, "Title", "The 99 Names", {0, 462, 0}, {600, 70}, 48, kit::kGold);
+  kit::Label2(e, &canvas, "Title", "The 99 Names", "99 Nama Allah", {0, 462, 0}, {600, 70}, 48,
+              kit::kGold);
 
   eng::GameObject& cameraObj = e.CreateObject("Main Camera");
   cameraObj.localPosition = {0, -0.14f, -3.2f};
@@ -137,8 +139,9 @@ void BuildFlashCardScene(eng::Engine& e) {
     arrow->dragThreshold = 12;
     pan.alsoFrom.emplace_back(&arrow->gameObject());
   }
-  kit::Label(e, &ui, "Hint", "Swipe the cards, or tap one to hear it", {0, -330, 0}, {660, 50}, 28,
-             kit::kCream, eng::FontFace::RoundedMedium);
+  kit::Label2(e, &ui, "Hint", "Swipe the cards, or tap one to hear it",
+              "Leret kad, atau sentuh untuk mendengar", {0, -330, 0}, {660, 50}, 28, kit::kCream,
+              eng::FontFace::RoundedMedium);
 
   eng::GameObject& banners = e.CreateObject("Banners", &ui);
   banners.localPosition = {0, -478, 0};
@@ -146,8 +149,8 @@ void BuildFlashCardScene(eng::Engine& e) {
     eng::Button& b = kit::ButtonPicture(e, &banners, std::string("Banner_") + kBanners[i].title,
                                         kBanners[i].sprite, {0, 0, 0}, {600, 150});
     kit::Label(e, &b.gameObject(), "Name", kBanners[i].title, {70, 24, 0}, {400, 60}, 44);
-    kit::Label(e, &b.gameObject(), "Line", kBanners[i].line, {70, -30, 0}, {400, 46}, 28,
-               kit::kCream, eng::FontFace::RoundedMedium);
+    kit::Label2(e, &b.gameObject(), "Line", kBanners[i].line, kBanners[i].lineMalay, {70, -30, 0},
+                {400, 46}, 28, kit::kCream, eng::FontFace::RoundedMedium);
     b.gameObject().SetActive(false);
     VORN_BIND_ARG(b.onClick, flow, FlowView, ProductSelect, i);
     flow.VellumoBanner.emplace_back(&b.gameObject());

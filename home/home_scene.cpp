@@ -5,13 +5,14 @@
 namespace {
 // A big pill button with an icon and a label.
 eng::Button& MenuButton(eng::Engine& e, eng::GameObject* parent, const std::string& name,
-                        const std::string& icon, const std::string& label, float y) {
+                        const std::string& icon, const std::string& english,
+                        const std::string& malay, float y) {
   eng::Button& b = kit::ButtonPicture(e, parent, name, "button_pill", {0, y, 0});
   eng::GameObject& o = b.gameObject();
   kit::Picture(e, &o, "Icon", icon, {-140, 0, 0}, {110, 110})
       .GetComponent<eng::Image>()
       ->raycastTarget = false;
-  kit::Label(e, &o, "Label", label, {50, 0, 0}, {260, 90}, 44, kit::kNight);
+  kit::Label2(e, &o, "Label", english, malay, {50, 0, 0}, {260, 90}, 44, kit::kNight);
   return b;
 }
 }  // namespace
@@ -19,7 +20,8 @@ eng::Button& MenuButton(eng::Engine& e, eng::GameObject* parent, const std::stri
 void BuildHomeScene(eng::Engine& e) {
   eng::GameObject& canvas = e.CreateObject("Canvas");
   kit::Backdrop(e, &canvas, "home_bg");
-  kit::Label(e, &canvas, "Title", "99 Names of Allah", {0, 560, 0}, {680, 80}, 56);
+  kit::Label2(e, &canvas, "Title", "99 Names of Allah", "99 Nama Allah", {0, 560, 0}, {680, 80},
+              56);
   kit::Label(e, &canvas, "Subtitle", "أَسْمَاءُ ٱللَّهِ ٱلْحُسْنَىٰ", {0, 480, 0}, {600, 80}, 48, kit::kGold,
              eng::FontFace::Arabic)
       .GetComponent<eng::Text>()
@@ -28,8 +30,10 @@ void BuildHomeScene(eng::Engine& e) {
   mosqueGroup.localPosition = {0, 230, 0};
   kit::Picture(e, &mosqueGroup, "Mosque", "mosque", {0, -7, 0});
 
-  eng::Button& cards = MenuButton(e, &canvas, "FlashCardButton", "icon_cards", "Flash Cards", -90);
-  eng::Button& quiz = MenuButton(e, &canvas, "MiniGameButton", "icon_quiz", "Mini Game", -270);
+  eng::Button& cards =
+      MenuButton(e, &canvas, "FlashCardButton", "icon_cards", "Flash Cards", "Kad Imbas", -90);
+  eng::Button& quiz =
+      MenuButton(e, &canvas, "MiniGameButton", "icon_quiz", "Mini Game", "Kuiz Mini", -270);
 
   eng::GameObject& sparkles = e.CreateObject("SprinkleEffectManager", &canvas);
 

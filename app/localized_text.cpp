@@ -1,0 +1,18 @@
+#include "app/localized_text.h"
+
+#include "app/vorn_init.h"
+#include "engine/game_object.h"
+#include "engine/ui.h"
+
+void LocalizedText::OnEnable() {
+  Apply();
+}
+
+void LocalizedText::Update() {
+  if (shown_ != (Vorn_Init::isEnglish ? 1 : 0)) Apply();
+}
+
+void LocalizedText::Apply() {
+  shown_ = Vorn_Init::isEnglish ? 1 : 0;
+  if (auto* t = gameObject().GetComponent<eng::Text>()) t->text = shown_ ? english : malay;
+}
