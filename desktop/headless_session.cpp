@@ -1,5 +1,6 @@
 #include "desktop/headless_session.h"
 
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <ctime>
@@ -116,9 +117,11 @@ std::string CheckForm(const ScriptLine& l) {
   } else if (c == "dump") {
   } else if (c == "pref") {
     if (a.size() == 3 && a[1] == "int") {
-      double d;
-      if (!Number(a[2], d) || d != std::floor(d) || d < -2147483648.0 || d > 2147483647.0)
-        return "pref KEY int needs a whole 32-bit number";
+      // Plain decimal digits only: the value is written as std::stol reads it.
+      std::int32_t n = 0;
+      const char* end = a[2].data() + a[2].size();
+      const auto [p, ec] = std::from_chars(a[2].data(), end, n);
+      if (ec != std::errc() || p != end) return "pref KEY int needs a whole 32-bit number";
       return {};
     }
     if (a.size() >= 2 && a[1] == "text") return {};
@@ -332,6 +335,8 @@ bool HeadlessSession::Execute(const ScriptLine& l, std::string* error) {
     input.KeyDown(eng::Key::Escape);
     input.KeyUp(eng::Key::Escape);
     Frame();
+    // A frame without a fixed tick keeps the release waiting: run the frame that delivers it.
+    while (!finished_ && input.GetKeyUp(eng::Key::Escape)) Frame();
   } else if (c == "pause") {
     engine_->SetPaused(true);
   } else if (c == "resume") {
