@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/scene_kit.h"
+#include "audio/background_music.h"
+#include "audio/click_sound.h"
+#include "engine/audio.h"
+#include "engine/collider.h"
+#include "tests/app/app_run.h"
+
+namespace {
+
+using apptest::App;
+using apptest::kOneFrame;
+
+// The home screen's music, followed frame by frame.
+class BackgroundMusicFade : public ::testing::Test {
+ protected:
+  BackgroundMusicFade() : app_(apptest::Options(dir_.path())) {}
+  void SetUp() override {
+    app_.StartAtHome();
+    eng::GameObject* o = app_.engine().FindWithTag("BGM");
+    ASSERT_NE(o, nullptr);
+    music_ = o;
+    source_ = o->GetComponent<eng::AudioSource>();
+    ASSERT_TRUE(source_);
+  }
+  // Volume steps of the home music traced after `after`.
+  std::vector<std::pair<double, double>> Steps(double after) {
+    std::vector<std::pair<double, double>> out;
+    for (const auto& e : app_.Of("audio", after))
+      if (e["action"].str() == "volume" && e["clip"].str() == "music/home")
+        out.emplace_back(e.t, e["volume"].num());
+    return out;
+  }
+
+  apptest::TempDir dir_{"music"};
+  App app_;
+  eng::Ref<eng::GameObject> music_;
+  eng::Ref<eng::AudioSource> source_;
+};
+
+TEST_F(BackgroundMusicFade, FromFullVolumeTwentyStepsThenDestroyedAfterTheNextSceneLoaded) {
+  source_->SetVolume(1.0f);
+  app_.Run("tap", {"Canvas/FlashCardButton"});
+  const double asked = app_.Of("event").back().t;
+  app_.FrameUntil([&] { return !music_; }, 5);
+  ASSERT_FALSE(music_);
+
+  const auto steps = Steps(asked - 1e-9);
+  ASSERT_EQ(steps.size(), 20u);
+  EXPECT_NEAR(steps[0].first - asked, 0.15, kOneFrame);
+  EXPECT_NEAR(steps[0].second, 0.95, 1e-4);
+  for (std::size_t i = 1; i < steps.size(); ++i)
+    EXPECT_NEAR(steps[i].first - steps[i - 1].first, 0.15, kOneFrame) << "step " << i;
+  EXPECT_EQ(steps.back().second, 0);
+  EXPECT_NEAR(steps.back().first - asked, 3.0, 2 * kOneFrame);
+  // The next scene loaded after 1.0 s; the music went on fading there and ended with the
+  // frame of its last step.
+  const double loaded = app_.SceneLoadedAt("2_FlashCard", asked);
+  EXPECT_NEAR(loaded - asked, 1.0, kOneFrame);
+  EXPECT_GT(steps.back().first, loaded);
+  EXPECT_NEAR(app_.now(), steps.back().first, 1e-9);
+}
+
+TEST_F(BackgroundMusicFade, AlreadySilentIsDestroyedAtTheEndOfTheFrameOfTheRequest) {
+  source_->SetVolume(0.0f);
+  const double muted = app_.now();
+  app_.Run("tap", {"Canvas/MiniGameButton"});
+  EXPECT_FALSE(music_);
+  EXPECT_TRUE(Steps(muted).empty());
+}
+
+TEST_F(BackgroundMusicFade, SecondRequestDoublesTheSpeed) {
+  source_->SetVolume(1.0f);
+  const double asked = app_.now();
+  RemoveBackgroundMusic(app_.engine());
+  RemoveBackgroundMusic(app_.engine());
+  app_.FrameUntil([&] { return app_.now() >= asked + 0.15 - 1e-9; });
+  ASSERT_TRUE(source_);
+  EXPECT_NEAR(source_->volume(), 0.9f, 1e-4);
+  const double gone = app_.FrameUntil([&] { return !music_; }, 5);
+  EXPECT_NEAR(gone - asked, 1.5, 2 * kOneFrame);
+}
+
+TEST_F(BackgroundMusicFade, MusicObjectWithoutItsComponentIsLeftAlone) {
+  // Another object tagged "BGM" that is found first and cannot fade.
+  app_.engine().Destroy(*music_);
+  app_.Frame();
+  eng::GameObject& bare = app_.engine().CreateObject("BGM");
+  bare.tag = "BGM";
+  auto& src = bare.AddComponent<eng::AudioSource>();
+  src.SetVolume(0.6f);
+  eng::Ref<eng::GameObject> bareRef(&bare);
+  app_.Run("tap", {"Canvas/MiniGameButton"});
+  app_.Wait(0.9);
+  ASSERT_TRUE(bareRef);
+  EXPECT_FLOAT_EQ(src.volume(), 0.6f);
+  // The transition goes on.
+  app_.Wait(0.2);
+  EXPECT_GE(app_.SceneLoadedAt("3_MiniGame"), 0);
+}
+
+TEST_F(BackgroundMusicFade, RequestBeforeTheSourceIsLookedUpDoesNothing) {
+  eng::GameObject& fresh = kit::Music(app_.engine(), "music/home", 0.5f);
+  eng::Ref<eng::GameObject> freshRef(&fresh);
+  // Not started yet: no first frame has run for it.
+  fresh.GetComponent<BackgroundMusic>()->BGM_off();
+  app_.Wait(2.0);
+  ASSERT_TRUE(freshRef);
+  EXPECT_FLOAT_EQ(fresh.GetComponent<eng::AudioSource>()->volume(), 0.5f);
+}
+
+TEST(RemoveBackgroundMusic, WithoutAMusicObjectNothingHappens) {
+  apptest::TempDir dir("music_none");
+  App app(apptest::Options(dir.path()));
+  app.Start();
+  ASSERT_EQ(app.engine().FindWithTag("BGM"), nullptr);
+  RemoveBackgroundMusic(app.engine());
+  app.Wait(2.6);
+  EXPECT_EQ(app.engine().activeSceneName(), "1_Homepage");
+}
+
+// A trigger with a click sound and a ball that passes through it.
+class ClickSoundContact : public ::testing::Test {
+ protected:
+  ClickSoundContact() : app_(apptest::Options(dir_.path())) {}
+  void SetUp() override {
+    app_.Start();
+    eng::Engine& e = app_.engine();
+    eng::GameObject& pad = e.CreateObject("Pad");
+    pad.localPosition = {0, 0, 0};
+    auto& trigger = pad.AddComponent<eng::Collider>();
+    trigger.isTrigger = true;
+    source_ = &pad.AddComponent<eng::AudioSource>();
+    source_->clip = e.assets().GetClip("sfx/click");
+    pad.AddComponent<ClickSound>();
+    ball_ = &e.CreateObject("Ball");
+    ball_->localPosition = {100, 0, 0};
+    ball_->AddComponent<eng::Collider>();
+    app_.Frame();
+  }
+  int PlaysSince(double t) {
+    int n = 0;
+    for (const auto& e : app_.Of("audio", t))
+      n += e["source"].str() == "Pad" && e["action"].str() == "play";
+    return n;
+  }
+  // Moves the ball into the pad, lets a tick pass, and out again.
+  int Pass() {
+    const double t = app_.now();
+    ball_->localPosition = {0, 0, 0};
+    app_.Wait(0.1);
+    ball_->localPosition = {100, 0, 0};
+    app_.Wait(0.1);
+    return PlaysSince(t);
+  }
+
+  apptest::TempDir dir_{"click"};
+  App app_;
+  eng::AudioSource* source_ = nullptr;
+  eng::GameObject* ball_ = nullptr;
+};
+
+TEST_F(ClickSoundContact, DisabledSourceStaysSilentAndPlaysAgainOnceEnabled) {
+  EXPECT_EQ(Pass(), 1);
+  source_->SetEnabled(false);
+  EXPECT_EQ(Pass(), 0);
+  source_->SetEnabled(true);
+  EXPECT_EQ(Pass(), 1);
+  EXPECT_EQ(Pass(), 1);
+}
+
+TEST_F(ClickSoundContact, StayingInsideSoundsOnce) {
+  const double t = app_.now();
+  ball_->localPosition = {0, 0, 0};
+  app_.Wait(0.5);
+  EXPECT_EQ(PlaysSince(t), 1);
+}
+
+}  // namespace

@@ -1,0 +1,273 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/vorn_init.h"
+#include "engine/prefs_store.h"
+#include "tests/app/app_run.h"
+
+namespace {
+
+using apptest::Lines;
+using apptest::ReadFile;
+using apptest::WriteFile;
+
+struct Outcome {
+  int exitCode = -1;
+  std::vector<std::string> out;
+  std::string err;
+};
+
+// The built app as its own process, on a script.
+class DriverProcess : public ::testing::Test {
+ protected:
+  Outcome Run(const std::string& script, const std::string& options = "") {
+    WriteFile(dir_.file("s.txt"), script);
+    const std::string cmd = std::string("'") + VORN_BINARY + "' --headless --data-dir '" +
+                            dir_.file("data") + "' --clock 2026-12-22T09:00:00+08:00 --seed 3 " +
+                            options + " --script '" + dir_.file("s.txt") + "' > '" +
+                            dir_.file("out.txt") + "' 2> '" + dir_.file("err.txt") + "'";
+    return Collect(std::system(cmd.c_str()));
+  }
+  Outcome RunArgs(const std::string& args) {
+    const std::string cmd = std::string("'") + VORN_BINARY + "' " + args + " > '" +
+                            dir_.file("out.txt") + "' 2> '" + dir_.file("err.txt") + "'";
+    return Collect(std::system(cmd.c_str()));
+  }
+  Outcome Collect(int status) {
+    Outcome o;
+    o.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    o.out = Lines(ReadFile(dir_.file("out.txt")));
+    o.err = ReadFile(dir_.file("err.txt"));
+    return o;
+  }
+  static std::vector<std::string> OfKind(const Outcome& o, const std::string& kind) {
+    std::vector<std::string> lines;
+    for (const auto& l : o.out)
+      if (l.find("\"kind\":\"" + kind + "\"") != std::string::npos) lines.push_back(l);
+    return lines;
+  }
+
+  apptest::TempDir dir_{"driver"};
+};
+
+struct BadLine {
+  const char* name;
+  const char* script;
+  const char* message;  // after "s.txt:"
+};
+
+class DriverBadScript : public DriverProcess, public ::testing::WithParamInterface<BadLine> {};
+
+TEST_P(DriverBadScript, ExitsTwoNamingFileLineAndTheProblemBeforeTheAppStarts) {
+  const Outcome o = Run(GetParam().script);
+  EXPECT_EQ(o.exitCode, 2);
+  EXPECT_NE(o.err.find(dir_.file("s.txt") + ":" + GetParam().message), std::string::npos) << o.err;
+  EXPECT_TRUE(o.out.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, DriverBadScript,
+    ::testing::Values(BadLine{"WaitWithoutNumber", "wait 1\n\n# a comment\nwait soon\n",
+                              "4: wait needs a number of seconds"},
+                      BadLine{"NegativeWait", "wait -1\n", "1: wait needs a number of seconds"},
+                      BadLine{"UnknownCommand", "wait 1\njump 3\n", "2: unknown command 'jump'"},
+                      BadLine{"UnknownKey", "key home\n", "1: key knows only 'back'"},
+                      BadLine{"TapWithoutPath", "wait 1\ntap\n",
+                              "2: tap needs the path of an object"},
+                      BadLine{"DragShort", "drag 1 2 3\n", "1: drag needs X1 Y1 X2 Y2 SECONDS"},
+                      BadLine{"FractionalPref", "pref isVoiceOver int 1.5\n",
+                              "1: pref KEY int needs a whole 32-bit number"},
+                      BadLine{"PrefTooBig", "pref isVoiceOver int 2147483648\n",
+                              "1: pref KEY int needs a whole 32-bit number"},
+                      BadLine{"PrefExponent", "pref isVoiceOver int 1e3\n",
+                              "1: pref KEY int needs a whole 32-bit number"},
+                      BadLine{"ClockOffsetOutOfRange", "clock offset +15:00\n",
+                              "1: clock needs 'advance SECONDS' or 'offset ±HH:MM'"},
+                      BadLine{"DialogButton", "dialog maybe\n",
+                              "1: dialog needs positive, negative, neutral or dismiss"},
+                      BadLine{"QuitWithArgument", "quit now\n", "1: quit takes no arguments"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(DriverProcess, PathThatDoesNotExistExitsTwoAfterTheLinesBefore) {
+  const Outcome o = Run("wait 3\ntap Canvas/NoSuchButton\nwait 1\n");
+  EXPECT_EQ(o.exitCode, 2);
+  EXPECT_NE(o.err.find(dir_.file("s.txt") + ":2: no object at path 'Canvas/NoSuchButton'"),
+            std::string::npos)
+      << o.err;
+  EXPECT_FALSE(OfKind(o, "scene").empty());  // what ran before is reported
+}
+
+struct BadOption {
+  const char* name;
+  const char* args;
+  const char* message;
+};
+
+class DriverBadOption : public DriverProcess, public ::testing::WithParamInterface<BadOption> {};
+
+TEST_P(DriverBadOption, ExitsTwoWithAMessage) {
+  WriteFile(dir_.file("s.txt"), "wait 1\n");
+  const std::string args = std::string(GetParam().args) + " --script '" + dir_.file("s.txt") + "'";
+  const Outcome o = RunArgs(args);
+  EXPECT_EQ(o.exitCode, 2);
+  EXPECT_NE(o.err.find(GetParam().message), std::string::npos) << o.err;
+  EXPECT_TRUE(o.out.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, DriverBadOption,
+    ::testing::Values(
+        BadOption{"Unknown", "--headless --frobnicate", "unknown option '--frobnicate'"},
+        BadOption{"SeedNotANumber", "--headless --seed seven", "option --seed needs"},
+        BadOption{"ScreenZero", "--headless --screen 0 100", "option --screen needs"},
+        BadOption{"BadClock", "--headless --clock yesterday", "--clock needs a local time"},
+        BadOption{"ScriptWithoutHeadless", "", "--script runs only with --headless"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(DriverProcess, MissingScriptFileExitsTwo) {
+  const Outcome o = RunArgs("--headless --data-dir '" + dir_.file("data") + "' --script '" +
+                            dir_.file("none.txt") + "'");
+  EXPECT_EQ(o.exitCode, 2);
+  EXPECT_NE(o.err.find("none.txt"), std::string::npos) << o.err;
+}
+
+TEST_F(DriverProcess, PrefLinesBeforeTheFirstWaitAreInTheStoreBeforeTheAppStarts) {
+  const Outcome o =
+      Run("pref isBackgroundMusic int 1\n"
+          "pref isVoiceOver int 0\n"
+          "pref DateInitialized text 2026-12-19T08:00:00.0000000+08:00\n"
+          "wait 3\n"
+          "pref RatingCyclePopup int 7\n"
+          "state\n");
+  ASSERT_EQ(o.exitCode, 0) << o.err;
+  const auto state = OfKind(o, "state");
+  ASSERT_EQ(state.size(), 1u);
+  EXPECT_NE(state[0].find(R"("VORN_BGM":false,"VORN_VO":true)"), std::string::npos) << state[0];
+  EXPECT_NE(state[0].find(R"("DateInitialized":"2026-12-19T08:00:00.0000000+08:00")"),
+            std::string::npos);
+  bool alreadyHad = false;
+  for (const auto& l : OfKind(o, "log"))
+    alreadyHad =
+        alreadyHad || l.find("Start Date Already Have - 2026-12-19T08:00:00") != std::string::npos;
+  EXPECT_TRUE(alreadyHad);
+  // Those were the store as found; the one after the wait is a write of the running app.
+  const auto prefs = OfKind(o, "pref");
+  ASSERT_FALSE(prefs.empty());
+  for (const auto& l : prefs)
+    for (const char* key : {"isBackgroundMusic", "isVoiceOver", "DateInitialized"})
+      EXPECT_EQ(l.find(key), std::string::npos) << l;
+  EXPECT_NE(prefs.back().find(R"("key":"RatingCyclePopup","value":7)"), std::string::npos);
+}
+
+TEST_F(DriverProcess, StateListsTheGlobalsTheSceneAndTheWholeStore) {
+  const Outcome o = Run("wait 3\nstate\n");
+  ASSERT_EQ(o.exitCode, 0) << o.err;
+  const auto state = OfKind(o, "state");
+  ASSERT_EQ(state.size(), 1u);
+  EXPECT_EQ(state[0],
+            R"({"t":3,"kind":"state","Vorn_Init":{"VORN_BGM":true,"VORN_VO":true,)"
+            R"("AnalyticTracker":true,"isEnglish":true,"BannerAds_NotLoaded":true,"sceneNum":1},)"
+            R"("TransitionEffect":{"isTransitioning":false},"scene":"1_Homepage",)"
+            R"("prefs":{"DateInitialized":"2026-12-22T09:00:02.5166667+08:00",)"
+            R"("RatingCyclePopup":1}})");
+  EXPECT_EQ(o.out.back(), R"({"t":3,"kind":"quit"})");
+}
+
+TEST_F(DriverProcess, DumpOfAPathShowsThatObjectAndItsBindings) {
+  const Outcome o = Run("wait 3\ndump Canvas/FlashCardButton\ndump\n");
+  ASSERT_EQ(o.exitCode, 0) << o.err;
+  const auto dumps = OfKind(o, "dump");
+  ASSERT_EQ(dumps.size(), 2u);
+  for (const char* part : {R"("name":"FlashCardButton")", R"("path":"Canvas/FlashCardButton")",
+                           R"("active":true)", "HomeManager.Sifatra", R"("name":"Label")"})
+    EXPECT_NE(dumps[0].find(part), std::string::npos) << part << " in " << dumps[0];
+  EXPECT_EQ(dumps[0].find(R"("name":"MiniGameButton")"), std::string::npos);
+  // The whole tree has the other roots too, the kept ones included.
+  for (const char* part :
+       {R"("name":"MiniGameButton")", R"("name":"HomeManager")", R"("name":"GoogleAnalytics")"})
+    EXPECT_NE(dumps[1].find(part), std::string::npos) << part;
+}
+
+TEST_F(DriverProcess, ScreenshotWritesAPng) {
+  const std::string png = dir_.file("shot.png");
+  const Outcome o = Run("wait 3\nscreenshot " + png + "\n");
+  if (o.exitCode == 2 && o.err.find("need the SDL backend") != std::string::npos)
+    GTEST_SKIP() << "built without the SDL backend";
+  ASSERT_EQ(o.exitCode, 0) << o.err;
+  const std::string bytes = ReadFile(png);
+  ASSERT_GT(bytes.size(), 8u);
+  EXPECT_EQ(bytes.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+  ASSERT_EQ(OfKind(o, "screenshot").size(), 1u);
+  EXPECT_NE(OfKind(o, "screenshot")[0].find(png), std::string::npos);
+}
+
+TEST_F(DriverProcess, YesInTheExitDialogQuitsHalfASecondLaterAndEndsTheScript) {
+  const Outcome o = Run("wait 3\nkey back\ndialog positive\nwait 2\ntap Canvas/NoSuchButton\n");
+  EXPECT_EQ(o.exitCode, 0) << o.err;
+  const auto events = OfKind(o, "event");
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_NE(events[0].find("Exit App by native back button"), std::string::npos);
+  ASSERT_FALSE(o.out.empty());
+  EXPECT_NE(o.out.back().find(R"("kind":"quit")"), std::string::npos);
+  EXPECT_EQ(OfKind(o, "quit").size(), 1u);
+}
+
+// A kill in the middle of a stream of writes leaves the store at the last complete write.
+TEST_F(DriverProcess, KilledWhileWritingTheNextLaunchReadsTheLastCompleteWrite) {
+  std::string script = "wait 3\n";
+  for (int i = 1; i <= 5000; ++i) script += "pref Counter int " + std::to_string(i) + "\n";
+  script += "wait 600\n";
+  WriteFile(dir_.file("s.txt"), script);
+  const std::string data = dir_.file("data");
+  const std::string prefsFile = data + "/prefs.txt";
+
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const std::string out = dir_.file("out.txt");
+    FILE* sink = std::freopen(out.c_str(), "w", stdout);
+    (void)sink;
+    ::execl(VORN_BINARY, VORN_BINARY, "--headless", "--data-dir", data.c_str(), "--clock",
+            "2026-12-22T09:00:00+08:00", "--script", dir_.file("s.txt").c_str(),
+            static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  // Until the store shows the counter well on its way.
+  bool writing = false;
+  for (int i = 0; i < 3000 && !writing; ++i) {
+    std::string err;
+    const auto parsed = eng::ParsePrefs(ReadFile(prefsFile), err);
+    writing = parsed && parsed->count("Counter") && parsed->at("Counter").intValue >= 50;
+    if (!writing) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ::kill(child, SIGKILL);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(writing) << "the child never wrote";
+  ASSERT_TRUE(WIFSIGNALED(status));
+
+  std::string why;
+  const auto left = eng::ParsePrefs(ReadFile(prefsFile), why);
+  ASSERT_TRUE(left) << why;
+  const int last = left->at("Counter").intValue;
+  EXPECT_GE(last, 50);
+  EXPECT_LT(last, 5000);
+
+  apptest::App next(apptest::Options(data));
+  next.StartAtHome();
+  EXPECT_EQ(next.engine().prefs().GetIntIfPresent("Counter"), last);
+  EXPECT_EQ(next.engine().prefs().GetInt(prefs_keys::kRatingCyclePopup), 1);
+  for (const auto& t : next.LogTexts()) EXPECT_EQ(t.find("prefs:"), std::string::npos) << t;
+  EXPECT_FALSE(std::filesystem::exists(prefsFile + ".damaged-1"));
+}
+
+}  // namespace
