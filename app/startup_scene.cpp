@@ -2,6 +2,7 @@
 #include "app/scene_kit.h"
 #include "app/scene_list.h"
 #include "app/vorn_initialization.h"
+#include "notifications/notification_handler.h"
 
 void BuildStartupScene(eng::Engine& e) {
   eng::GameObject& canvas = e.CreateObject("Canvas");
@@ -20,7 +21,7 @@ void BuildStartupScene(eng::Engine& e) {
   eng::GameObject& ga = e.CreateObject("GoogleAnalytics");
   ga.tag = "GA";
   auto& tracker = ga.AddComponent<AnalyticsTracker>();
-  kit::Persistent(e, "NotificationHandler");
+  kit::Persistent(e, "NotificationHandler").AddComponent<NotificationHandler>();
 
   eng::GameObject& init = e.CreateObject("Initialization");
   auto& controller = init.AddComponent<Vorn_Initialization>();
