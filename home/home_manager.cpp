@@ -1,9 +1,13 @@
 #include "home/home_manager.h"
 
 #include "app/curtain.h"
+#include "app/product_links.h"
+#include "app/store_links.h"
 #include "app/vorn_init.h"
 #include "audio/background_music.h"
+#include "dialogs/native_dialog_manager.h"
 #include "engine/engine.h"
+#include "home/social_links.h"
 
 void HomeManager::Awake() {
   if (!TransitionEffect::isTransitioning) return;
@@ -32,6 +36,144 @@ void HomeManager::Start() {
 
 void HomeManager::FixedUpdate() {
   if (engine().input().GetKeyUp(eng::Key::Escape)) ExitAppPopup();
+}
+
+void HomeManager::Update() {
+  inbox_->Drain();
+}
+
+// ---------------------------------------------------------------- information panel
+
+void HomeManager::InfoOpen() {
+  ReportEvent("Homepage", "Infobox Popup");
+  AnimTime = 0.5f;
+  if (InfoBox) {
+    InfoBox->SetActive(true);
+    engine().tweens().Start({.target = InfoBox.get(),
+                             .space = eng::Space::World,
+                             .axes = eng::Axes::X(),
+                             .to = {0, 0, 0},
+                             .duration = AnimTime,
+                             .ease = eng::Ease::EaseOutExpo});
+  }
+  OpenPopup(AnimTime);
+}
+
+void HomeManager::InfoClose() {
+  AnimTime = 0.5f;
+  if (InfoBox)
+    engine().tweens().Start({.target = InfoBox.get(),
+                             .axes = eng::Axes::X(),
+                             .to = {600, 0, 0},
+                             .duration = AnimTime,
+                             .ease = eng::Ease::EaseOutExpo});
+  StartRoutine(delayCloseInfo(AnimTime));
+  ClosePopup(AnimTime);
+}
+
+eng::Routine HomeManager::delayCloseInfo(float time) {
+  co_await eng::WaitSeconds{time};
+  if (InfoBox) InfoBox->SetActive(false);
+}
+
+void HomeManager::SwitchContent_01() {
+  if (Info_Tab1) Info_Tab1->SetAsLastSibling();
+}
+
+void HomeManager::SwitchContent_02() {
+  if (Info_Tab2) Info_Tab2->SetAsLastSibling();
+}
+
+void HomeManager::OpenPopup(float /*time*/) {
+  if (isOpenPopup) return;
+  isOpenPopup = true;
+  if (!BlackBackgroundPopup) return;
+  BlackBackgroundPopup->gameObject().SetActive(true);
+  BlackBackgroundPopup->CrossFadeAlpha(0, 0, true);
+  BlackBackgroundPopup->CrossFadeAlpha(0.65f, 0.5, true);
+}
+
+void HomeManager::ClosePopup(float time) {
+  if (!isOpenPopup) return;
+  if (BlackBackgroundPopup) {
+    BlackBackgroundPopup->CrossFadeAlpha(0.65f, 0, true);
+    BlackBackgroundPopup->CrossFadeAlpha(0, 0.5, true);
+  }
+  StartRoutine(DelayClosePopup(time));
+}
+
+eng::Routine HomeManager::DelayClosePopup(float timefade) {
+  co_await eng::WaitSeconds{timefade};
+  if (BlackBackgroundPopup) BlackBackgroundPopup->gameObject().SetActive(false);
+  isOpenPopup = false;
+}
+
+// ---------------------------------------------------------------- outbound links
+
+void HomeManager::ProductSelect(int i) {
+  const std::string name = OpenPromotedProduct(engine(), i);
+  ReportEvent("Infobox", name);
+}
+
+void HomeManager::GoToToylume() {
+  ReportEvent("Infobox", "Vellumo Toylume Website");
+  engine().bridge().OpenURL(store_links::kWebsite);
+}
+
+void HomeManager::FollowFacebook() {
+  if (checkPackageAppIsPresent(social_links::kFacebookPackage))
+    engine().bridge().OpenURL(social_links::kFacebookAppPage);
+  else
+    engine().bridge().OpenURL(social_links::kFacebookWebPage);
+}
+
+bool HomeManager::checkPackageAppIsPresent(const std::string& package) {
+  // Asked afresh every time: apps come and go while the app runs.
+  for (const std::string& installed : engine().bridge().InstalledPackages())
+    if (installed == package) return true;
+  return false;
+}
+
+// ---------------------------------------------------------------- decorations
+
+void HomeManager::FlyMosque() {
+  if (MosqueInAction) return;
+  MosqueInAction = true;
+  if (Mosque)
+    engine().tweens().Start({.target = Mosque.get(),
+                             .axes = eng::Axes::Y(),
+                             .to = {0, 98, 0},
+                             .duration = 8,
+                             .delay = 5,
+                             .ease = eng::Ease::Linear});
+}
+
+void HomeManager::ReleaseMosque() {
+  if (!MosqueInAction) return;
+  if (Mosque) {
+    engine().tweens().CancelAll(*Mosque);
+    engine().tweens().Start({.target = Mosque.get(),
+                             .axes = eng::Axes::Y(),
+                             .to = {0, -7, 0},
+                             .duration = 1,
+                             .ease = eng::Ease::EaseOutBounce});
+  }
+  MosqueInAction = false;
+}
+
+void HomeManager::Shine() {
+  if (ToylumeButton)
+    engine().tweens().Start({.target = ToylumeButton.get(),
+                             .axes = eng::Axes::X(),
+                             .to = {245, 0, 0},
+                             .duration = 0.75,
+                             .ease = eng::Ease::EaseOutExpo});
+  StartRoutine(DelayShine());
+}
+
+eng::Routine HomeManager::DelayShine() {
+  co_await eng::WaitSeconds{1.0};
+  if (ToylumeButton) ToylumeButton->localPosition = {-245, 0, 0};
 }
 
 void HomeManager::Leave(const std::string& action, bool toFlashCards) {
@@ -66,18 +208,25 @@ void HomeManager::RemoveBackgroundMusic() {
 }
 
 void HomeManager::ExitAppPopup() {
-  eng::AlertDialogSpec spec{"Exit application", "Are you sure?", "Yes", "No", std::nullopt};
-  eng::Ref<HomeManager> self(this);
+  auto options = std::make_shared<DialogDisplayOptions>();
+  options->title = "Exit application";
+  options->message = "Are you sure?";
+  const eng::Ref<HomeManager> self(this);
   eng::Engine* e = &engine();
-  engine().bridge().ShowAlertDialog(spec,
-                                    [self, e](int, eng::DialogButton b) {
-                                      if (b == eng::DialogButton::Positive) {
-                                        if (self) self->OnDialogClose();
-                                      } else if (b == eng::DialogButton::Negative) {
-                                        e->log().Info("Canceled exit");
-                                      }
-                                    },
-                                    {});
+  // The platform may answer on its own thread; the inbox runs the answer on the main thread.
+  const std::weak_ptr<dialogs::MainThreadInbox> inbox = inbox_;
+  options->positiveLabel = "Yes";
+  options->onPositive = [inbox, self] {
+    if (auto in = inbox.lock())
+      in->Post([self] {
+        if (self) self->OnDialogClose();
+      });
+  };
+  options->negativeLabel = "No";
+  options->onNegative = [inbox, e] {
+    if (auto in = inbox.lock()) in->Post([e] { e->log().Info("Canceled exit"); });
+  };
+  NativeDialogManager::Display(engine().bridge(), options);
 }
 
 void HomeManager::OnDialogClose() {

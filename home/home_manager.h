@@ -1,24 +1,47 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 
+#include "dialogs/main_thread_inbox.h"
 #include "engine/component.h"
 #include "engine/date_time.h"
 #include "engine/game_object.h"
+#include "engine/tween.h"
 #include "engine/ui.h"
 
-// The home screen's controller: reports the screen, keeps the rating-cycle bookkeeping, asks
-// before the back key leaves the app, and opens the flash cards or the mini game through the
+// The home screen's controller: reports the screen, keeps the rating-cycle bookkeeping, opens
+// the information panel over a dim layer, asks before the back key leaves the app, opens the
+// maker's links, moves the decorations, and opens the flash cards or the mini game through the
 // curtain.
 class HomeManager : public eng::Component {
   VORN_COMPONENT(HomeManager)
+  eng::Ref<eng::Image> BlackBackgroundPopup;        // dim layer behind the panel
   eng::Ref<eng::GameObject> SifatraTransition;      // the curtain
+  eng::Ref<eng::GameObject> InfoBox;                // information panel
   eng::Ref<eng::GameObject> SprinkleEffectManager;  // touch sparkles, removed when leaving
+  eng::Ref<eng::GameObject> Info_Tab1;
+  eng::Ref<eng::GameObject> Info_Tab2;
+  eng::Ref<eng::GameObject> Mosque;
+  eng::Ref<eng::GameObject> ToylumeButton;  // the shine on the website button
 
   void Awake() override;  // arrival through the curtain
   void Start() override;
   void FixedUpdate() override;
+  void Update() override;
 
+  // Information panel.
+  void InfoOpen();
+  void InfoClose();
+  void SwitchContent_01();
+  void SwitchContent_02();
+  void OpenPopup(float time);
+  void ClosePopup(float time);
+  eng::Routine DelayClosePopup(float timefade);
+  eng::Routine delayCloseInfo(float time);
+  [[nodiscard]] bool popupOpen() const { return isOpenPopup; }
+
+  // Leaving.
   void Sifatra();
   void MiniGame();
   void PopupMiniGame() { MiniGame(); }
@@ -39,6 +62,19 @@ class HomeManager : public eng::Component {
   void RateNow();
   void RateApps() {}
 
+  // Outbound links.
+  void ProductSelect(int i);
+  void GoToToylume();
+  void FollowFacebook();
+  [[nodiscard]] bool checkPackageAppIsPresent(const std::string& package);
+
+  // Decorations.
+  void FlyMosque();
+  void ReleaseMosque();
+  void Shine();
+  eng::Routine DelayShine();
+  [[nodiscard]] bool mosqueInAction() const { return MosqueInAction; }
+
   static inline eng::LocalDateTime startDate = eng::LocalDateTime::zero();
   static inline eng::LocalDateTime today = eng::LocalDateTime::zero();
   [[nodiscard]] std::int32_t dayPassed() const { return DayPassed; }
@@ -46,8 +82,12 @@ class HomeManager : public eng::Component {
  private:
   void Leave(const std::string& action, bool toFlashCards);
 
+  bool isOpenPopup = false;
   float AnimTime = 0.5f;
-  std::int32_t DayPassed = 0;
   std::string androidAppUrl = "market://details?id=com.vellumotoylume.names99";
   std::string appleId = "0000000000";
+  std::int32_t DayPassed = 0;
+  bool MosqueInAction = false;
+  // Dialog answers reach the screen here, on the main thread.
+  std::shared_ptr<dialogs::MainThreadInbox> inbox_ = std::make_shared<dialogs::MainThreadInbox>();
 };

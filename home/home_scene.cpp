@@ -1,41 +1,211 @@
 #include "app/scene_kit.h"
 #include "app/scene_list.h"
+#include "engine/particles.h"
 #include "home/home_manager.h"
+#include "home/scene_calls.h"
+#include "home/touch_effect.h"
 
 namespace {
+
+constexpr eng::Color kInk{0.05f, 0.22f, 0.29f, 1};
+constexpr eng::Color kTabIdle{0.52f, 0.60f, 0.62f, 0.75f};
+
+eng::GameObject& Icon(eng::Engine& e, eng::GameObject* parent, const std::string& sprite,
+                      eng::Vec3 pos, eng::Vec2 size) {
+  eng::GameObject& o = kit::Picture(e, parent, "Icon", sprite, pos, size);
+  o.GetComponent<eng::Image>()->raycastTarget = false;
+  return o;
+}
+
 // A big pill button with an icon and a label.
 eng::Button& MenuButton(eng::Engine& e, eng::GameObject* parent, const std::string& name,
                         const std::string& icon, const std::string& english,
                         const std::string& malay, float y) {
   eng::Button& b = kit::ButtonPicture(e, parent, name, "button_pill", {0, y, 0});
   eng::GameObject& o = b.gameObject();
-  kit::Picture(e, &o, "Icon", icon, {-140, 0, 0}, {110, 110})
-      .GetComponent<eng::Image>()
-      ->raycastTarget = false;
+  Icon(e, &o, icon, {-140, 0, 0}, {110, 110});
   kit::Label2(e, &o, "Label", english, malay, {50, 0, 0}, {260, 90}, 44, kit::kNight);
   return b;
 }
+
+// A smaller pill with an icon at its left, for the panel's links.
+eng::Button& LinkButton(eng::Engine& e, eng::GameObject* parent, const std::string& name,
+                        const std::string& icon, const std::string& english,
+                        const std::string& malay, eng::Vec3 pos, eng::Vec2 size) {
+  eng::Button& b = kit::ButtonPicture(e, parent, name, "button_pill", pos, size);
+  eng::GameObject& o = b.gameObject();
+  const float iconSize = size.y * 0.62f;
+  Icon(e, &o, icon, {-size.x / 2 + size.y * 0.55f, 0, 0}, {iconSize, iconSize});
+  kit::Label2(e, &o, "Label", english, malay, {size.y * 0.3f, 0, 0},
+              {size.x - size.y * 1.2f, size.y * 0.7f}, 34, kit::kNight);
+  return b;
+}
+
+eng::Button& RoundButton(eng::Engine& e, eng::GameObject* parent, const std::string& name,
+                         const std::string& icon, eng::Vec3 pos, float size) {
+  eng::Button& b = kit::ButtonPicture(e, parent, name, "button_round", pos, {size, size});
+  Icon(e, &b.gameObject(), icon, {0, 2, 0}, {size * 0.72f, size * 0.72f});
+  return b;
+}
+
+struct ProductText {
+  const char* sprite;
+  const char* title;
+  const char* line;
+  const char* lineMalay;
+};
+constexpr ProductText kProducts[] = {
+    {"banner_zandoo", "Zandoo", "Count the stars with us!", "Jom kira bintang bersama!"},
+    {"banner_pellavi", "Pellavi", "Grow a garden of words", "Tanam taman kata-kata"},
+    {"banner_corvani", "Corvani", "Sail away into stories", "Belayar ke alam cerita"},
+};
+
+// Tabs: their pictures belong to the pages, so the page in front also shows which tab is
+// chosen; the touch areas and labels sit above both pages.
+constexpr float kTabY = 318;
+constexpr float kTabX[] = {-160, 76};
+constexpr eng::Vec2 kTabSize{220, 80};
+
+eng::GameObject& Page(eng::Engine& e, eng::GameObject* parent, const std::string& name,
+                      int chosenTab) {
+  eng::GameObject& page = e.CreateObject(name, parent);
+  for (int i = 0; i < 2; ++i) {
+    eng::GameObject& tab = kit::Picture(e, &page, "Tab" + std::to_string(i + 1), "tab",
+                                        {kTabX[i], kTabY - (i == chosenTab ? 0 : 6), 0}, kTabSize);
+    auto* img = tab.GetComponent<eng::Image>();
+    img->raycastTarget = false;
+    if (i != chosenTab) img->color = kTabIdle;
+  }
+  // Opaque and touch-catching: the page behind can neither be seen nor pressed.
+  kit::Picture(e, &page, "Sheet", "info_page", {0, -48, 0}, {532, 648});
+  return page;
+}
+
+void AboutPage(eng::Engine& e, eng::GameObject& page, HomeManager& manager) {
+  kit::Picture(e, &page, "MakerLogo", "maker_logo", {0, 168, 0}, {190, 190})
+      .GetComponent<eng::Image>()
+      ->raycastTarget = false;
+  kit::Label(e, &page, "Maker", "Vellumo Toylume", {0, 40, 0}, {480, 60}, 44, kit::kTeal);
+  kit::Label2(e, &page, "About",
+              "Learn the 99 beautiful Names of Allah with flash cards and a fun quiz.",
+              "Belajar 99 Nama Allah yang indah dengan kad imbas dan kuiz yang seronok.",
+              {0, -62, 0}, {470, 130}, 32, kInk, eng::FontFace::RoundedMedium);
+  eng::Button& web = LinkButton(e, &page, "WebsiteLink", "icon_globe", "Our website",
+                                "Laman web kami", {0, -180, 0}, {380, 104});
+  VORN_BIND(web.onClick, manager, HomeManager, GoToToylume);
+  eng::Button& fb = LinkButton(e, &page, "FacebookLink", "icon_heart", "Follow us", "Ikuti kami",
+                               {0, -300, 0}, {380, 104});
+  VORN_BIND(fb.onClick, manager, HomeManager, FollowFacebook);
+}
+
+void AppsPage(eng::Engine& e, eng::GameObject& page, HomeManager& manager) {
+  kit::Label2(e, &page, "Heading", "More apps for little learners", "Lagi aplikasi untuk si kecil",
+              {0, 226, 0}, {480, 60}, 34, kInk);
+  for (int i = 0; i < 3; ++i) {
+    const ProductText& p = kProducts[i];
+    eng::Button& b = kit::ButtonPicture(e, &page, std::string("Product_") + p.title, p.sprite,
+                                        {0, 110 - 141.0f * static_cast<float>(i), 0}, {500, 125});
+    kit::Label(e, &b.gameObject(), "Name", p.title, {58, 20, 0}, {330, 50}, 38);
+    kit::Label2(e, &b.gameObject(), "Line", p.line, p.lineMalay, {58, -26, 0}, {330, 40}, 27,
+                kit::kCream, eng::FontFace::RoundedMedium);
+    VORN_BIND_ARG(b.onClick, manager, HomeManager, ProductSelect, i);
+  }
+  eng::Button& all = LinkButton(e, &page, "AllApps", "icon_cards", "All our apps",
+                                "Semua aplikasi kami", {0, -305, 0}, {380, 100});
+  VORN_BIND_ARG(all.onClick, manager, HomeManager, ProductSelect, 3);
+}
+
+eng::GameObject& SparkleTemplate(eng::Engine& e, eng::GameObject& parent) {
+  eng::GameObject& o = e.CreateObject("Sparkle", &parent);
+  o.size = {1, 1};
+  auto& fx = o.AddComponent<eng::ParticleEffect>();
+  fx.sprite = e.assets().GetSprite("sparkle");
+  fx.colors = {{1.0f, 0.93f, 0.62f, 1}, {1, 1, 1, 1}, {0.62f, 0.93f, 0.90f, 1}, kit::kGold};
+  fx.burst = 9;
+  fx.lifetime = 0.7;
+  fx.speedMin = 50;
+  fx.speedMax = 170;
+  fx.gravity = -140;
+  fx.sizeStart = 42;
+  fx.sizeEnd = 6;
+  o.AddComponent<ParticleSystemAutoDestroy>();
+  // A template: only its copies sparkle.
+  o.SetActive(false);
+  return o;
+}
+
 }  // namespace
 
 void BuildHomeScene(eng::Engine& e) {
   eng::GameObject& canvas = e.CreateObject("Canvas");
   kit::Backdrop(e, &canvas, "home_bg");
+  // The mosque flies up behind the titles.
+  eng::GameObject& mosqueGroup = e.CreateObject("MosqueGroup", &canvas);
+  mosqueGroup.localPosition = {0, 190, 0};
+  eng::Button& mosque =
+      kit::ButtonPicture(e, &mosqueGroup, "Mosque", "mosque", {0, -7, 0}, {460, 318});
   kit::Label2(e, &canvas, "Title", "99 Names of Allah", "99 Nama Allah", {0, 560, 0}, {680, 80},
               56);
   kit::Label(e, &canvas, "Subtitle", "أَسْمَاءُ ٱللَّهِ ٱلْحُسْنَىٰ", {0, 480, 0}, {600, 80}, 48, kit::kGold,
              eng::FontFace::Arabic)
       .GetComponent<eng::Text>()
       ->rightToLeft = true;
-  eng::GameObject& mosqueGroup = e.CreateObject("MosqueGroup", &canvas);
-  mosqueGroup.localPosition = {0, 230, 0};
-  kit::Picture(e, &mosqueGroup, "Mosque", "mosque", {0, -7, 0});
 
   eng::Button& cards =
       MenuButton(e, &canvas, "FlashCardButton", "icon_cards", "Flash Cards", "Kad Imbas", -90);
   eng::Button& quiz =
       MenuButton(e, &canvas, "MiniGameButton", "icon_quiz", "Mini Game", "Kuiz Mini", -270);
 
+  // The bottom row: the information panel and the maker's website, well above the bottom edge.
+  eng::Button& info = RoundButton(e, &canvas, "InfoButton", "icon_info", {-230, -470, 0}, 120);
+  eng::Button& website =
+      kit::ButtonPicture(e, &canvas, "WebsiteButton", "button_pill", {90, -470, 0}, {380, 120});
+  website.gameObject().AddComponent<eng::RectMask>();
+  Icon(e, &website.gameObject(), "icon_globe", {-125, 0, 0}, {80, 80});
+  kit::Label(e, &website.gameObject(), "Label", "Vellumo Toylume", {52, 0, 0}, {262, 80}, 30,
+             kit::kNight);
+  eng::GameObject& shine =
+      kit::Picture(e, &website.gameObject(), "Shine", "shine", {-245, 0, 0}, {60, 160});
+  shine.GetComponent<eng::Image>()->raycastTarget = false;
+
+  // Dim layer and information panel, hidden until the info button opens them.
+  eng::GameObject& dim = kit::Fill(e, &canvas, "BlackBackgroundPopup", {0, 0, 0, 1}, {3000, 3000});
+  auto& dimClose = dim.AddComponent<eng::Button>();
+  dim.SetActive(false);
+  // The holder keeps the closed panel (local x 600) fully outside the canvas.
+  eng::GameObject& infoHolder = e.CreateObject("InfoBoxHolder", &canvas);
+  infoHolder.localPosition = {200, 0, 0};
+  eng::GameObject& infoBox = kit::Picture(e, &infoHolder, "InfoBox", "panel", {600, 0, 0});
+  eng::GameObject& pages = e.CreateObject("Pages", &infoBox);
+  eng::GameObject& about = Page(e, &pages, "AboutPage", 0);
+  eng::GameObject& apps = Page(e, &pages, "AppsPage", 1);
+  about.SetAsLastSibling();
+  eng::Button* tabs[2] = {};
+  const char* tabEnglish[] = {"About", "Our Apps"};
+  const char* tabMalay[] = {"Tentang", "Aplikasi"};
+  for (int i = 0; i < 2; ++i) {
+    eng::GameObject& t = e.CreateObject("Tab" + std::to_string(i + 1) + "Button", &infoBox);
+    t.localPosition = {kTabX[i], kTabY, 0};
+    t.size = {kTabSize.x, 104};
+    t.AddComponent<eng::Image>().color = {1, 1, 1, 0};
+    tabs[i] = &t.AddComponent<eng::Button>();
+    kit::Label2(e, &t, "Label", tabEnglish[i], tabMalay[i], {0, 2, 0}, {200, 60}, 34, kit::kCream);
+  }
+  eng::Button& close = RoundButton(e, &infoBox, "CloseButton", "icon_close", {258, 318, 0}, 100);
+  infoBox.SetActive(false);
+
   eng::GameObject& sparkles = e.CreateObject("SprinkleEffectManager", &canvas);
+  auto& touch = sparkles.AddComponent<TouchEffect>();
+  auto& shortMagic = sparkles.AddComponent<eng::AudioSource>();
+  shortMagic.clip = e.assets().GetClip("sfx/magic_short");
+  shortMagic.SetVolume(0.6f);
+  eng::GameObject& longObj = e.CreateObject("LongMagic", &sparkles);
+  auto& longMagic = longObj.AddComponent<eng::AudioSource>();
+  longMagic.clip = e.assets().GetClip("sfx/magic_long");
+  longMagic.SetVolume(0.5f);
+  touch.particle = &SparkleTemplate(e, sparkles);
+  touch.ShortMagic = &shortMagic;
+  touch.LongMagic = &longMagic;
 
   // The curtain rests out of view; an arrival through it places it over the screen first.
   eng::GameObject& curtainObj = kit::Curtain(e, &canvas, "SifatraTransition", 1000);
@@ -44,8 +214,33 @@ void BuildHomeScene(eng::Engine& e) {
 
   eng::GameObject& managerObj = e.CreateObject("HomeManager");
   auto& manager = managerObj.AddComponent<HomeManager>();
+  manager.BlackBackgroundPopup = dim.GetComponent<eng::Image>();
   manager.SifatraTransition = &curtainObj;
+  manager.InfoBox = &infoBox;
   manager.SprinkleEffectManager = &sparkles;
+  manager.Info_Tab1 = &about;
+  manager.Info_Tab2 = &apps;
+  manager.Mosque = &mosque.gameObject();
+  manager.ToylumeButton = &shine;
   VORN_BIND(cards.onClick, manager, HomeManager, Sifatra);
   VORN_BIND(quiz.onClick, manager, HomeManager, PopupMiniGame);
+  VORN_BIND(info.onClick, manager, HomeManager, InfoOpen);
+  VORN_BIND(website.onClick, manager, HomeManager, GoToToylume);
+  VORN_BIND(close.onClick, manager, HomeManager, InfoClose);
+  VORN_BIND(dimClose.onClick, manager, HomeManager, InfoClose);
+  VORN_BIND(tabs[0]->onClick, manager, HomeManager, SwitchContent_01);
+  VORN_BIND(tabs[1]->onClick, manager, HomeManager, SwitchContent_02);
+  // A tap drops the flying mosque back with a bounce; a while later it rises again.
+  VORN_BIND(mosque.onClick, manager, HomeManager, ReleaseMosque);
+  VORN_BIND(mosque.onClick, manager, HomeManager, FlyMosque);
+  AboutPage(e, about, manager);
+  AppsPage(e, apps, manager);
+
+  eng::GameObject& decorations = e.CreateObject("Decorations");
+  auto& rise = decorations.AddComponent<SceneCalls>();
+  VORN_BIND(rise.calls, manager, HomeManager, FlyMosque);
+  auto& shineCalls = decorations.AddComponent<SceneCalls>();
+  shineCalls.delay = 2;
+  shineCalls.interval = 4;
+  VORN_BIND(shineCalls.calls, manager, HomeManager, Shine);
 }

@@ -1,0 +1,79 @@
+#pragma once
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "engine/platform_bridge.h"
+
+namespace dialogs {
+
+// The platform's button codes, handed to the listeners untouched.
+inline constexpr int kButtonPositive = -1;
+inline constexpr int kButtonNegative = -2;
+inline constexpr int kButtonNeutral = -3;
+
+// One shown native dialog. Open dialogs are kept in a registry under the id the platform gave
+// them; a click is routed through that registry, so a click for a dialog that is no longer
+// registered runs nothing.
+class AlertDialog {
+ public:
+  using ButtonListener = std::function<void(AlertDialog& dialog, int which)>;
+
+  // Collects the texts and buttons of one dialog and shows it through the bridge.
+  class Builder {
+   public:
+    explicit Builder(eng::PlatformBridge& bridge) : bridge_(bridge) {}
+    Builder& SetTitle(std::string title);
+    Builder& SetMessage(std::string message);
+    Builder& SetNegativeButton(std::string label, ButtonListener listener);
+    Builder& SetPositiveButton(std::string label, ButtonListener listener);
+    Builder& SetNeutralButton(std::string label, ButtonListener listener);
+    // Shows the dialog and registers it; the platform may already have answered (a blocking
+    // message box does), and then it is not registered at all.
+    std::shared_ptr<AlertDialog> Show();
+
+   private:
+    eng::PlatformBridge& bridge_;
+    eng::AlertDialogSpec spec_;
+    ButtonListener negative_, positive_, neutral_;
+  };
+
+  AlertDialog(const AlertDialog&) = delete;
+  AlertDialog& operator=(const AlertDialog&) = delete;
+
+  [[nodiscard]] int id() const { return id_; }
+  [[nodiscard]] const eng::AlertDialogSpec& spec() const { return spec_; }
+  // Called after the dialog has been dismissed, for any reason.
+  std::function<void(AlertDialog&)> onDismiss;
+
+  [[nodiscard]] static std::shared_ptr<AlertDialog> Find(int id);
+  [[nodiscard]] static std::size_t openCount();
+
+ private:
+  AlertDialog(eng::AlertDialogSpec spec, ButtonListener negative, ButtonListener positive,
+              ButtonListener neutral);
+
+  // The platform's side: a click on dialog `id`, then its dismissal. `shown` is the dialog the
+  // call belongs to, used only while it has no id yet.
+  static void DeliverClick(int id, eng::DialogButton button,
+                           const std::weak_ptr<AlertDialog>& shown);
+  static void DeliverDismiss(int id, const std::weak_ptr<AlertDialog>& shown);
+  // Registers `shown` under `id` unless it is registered or gone already. Call with the lock.
+  static void AdoptLocked(int id, const std::shared_ptr<AlertDialog>& shown);
+  void OnDismiss();
+
+  eng::AlertDialogSpec spec_;
+  ButtonListener negative_, positive_, neutral_;
+  int id_ = 0;
+  bool registered_ = false;
+  bool dismissed_ = false;
+
+  // The platform may call from another thread than the one that showed the dialog.
+  static inline std::mutex mutex_;
+  static inline std::map<int, std::shared_ptr<AlertDialog>> dialogs_;
+};
+
+}  // namespace dialogs
