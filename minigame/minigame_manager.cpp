@@ -1,15 +1,474 @@
 #include "minigame/minigame_manager.h"
 
+#include <string>
+
 #include "app/vorn_init.h"
 #include "engine/engine.h"
+#include "minigame/minigame_options.h"
+
+namespace {
+constexpr eng::Vec3 kCardsHome{0, 20, 0};
+constexpr std::int32_t kPracticeQuestions = 98;
+constexpr float kSweptX = -600;  // an answer button swept off the panel
+constexpr float kPanelDownY = -600;
+
+eng::TweenId MoveX(eng::GameObject& o, float x, double duration, eng::Ease ease) {
+  return o.engine().tweens().Start(
+      {.target = &o, .axes = eng::Axes::X(), .to = {x, 0, 0}, .duration = duration, .ease = ease});
+}
+
+void MoveY(eng::GameObject& o, float y, double duration, eng::Ease ease) {
+  o.engine().tweens().Start(
+      {.target = &o, .axes = eng::Axes::Y(), .to = {0, y, 0}, .duration = duration, .ease = ease});
+}
+
+void ScaleXY(eng::GameObject& o, float s, double duration, eng::Ease ease, double delay = 0) {
+  o.engine().tweens().Start({.target = &o,
+                             .property = eng::TweenProperty::Scale,
+                             .axes = eng::Axes::XY(),
+                             .to = {s, s, 0},
+                             .duration = duration,
+                             .delay = delay,
+                             .ease = ease});
+}
+
+void SetText(const eng::Ref<eng::Text>& t, std::string s) {
+  if (t) t->text = std::move(s);
+}
+
+void SetShown(const eng::Ref<eng::GameObject>& o, bool on) {
+  if (o) o->SetActive(on);
+}
+
+eng::Text* MeaningText(eng::GameObject& button) {
+  return button.childCount() > 0 ? button.child(0)->GetComponent<eng::Text>() : nullptr;
+}
+
+eng::GameObject* AnswerMark(eng::GameObject& button) {
+  return button.childCount() > 0 ? button.child(button.childCount() - 1) : nullptr;
+}
+
+std::string CounterText(std::int32_t question) {
+  return std::to_string(question) + " / 10";  // the counter always reads against ten
+}
+}  // namespace
+
+// ------------------------------------------------------------------ engine steps
+
+void MiniGame_Manager::Awake() {
+  VO_Clip = gameObject().GetComponent<eng::AudioSource>();
+  for (int k = 0; k < kOptionCount; ++k)
+    if (Options[k]) OptionsPos[k] = Options[k]->localPosition;
+  // Show the labels of the language in use without changing it.
+  Vorn_Init::isEnglish = !Vorn_Init::isEnglish;
+  ToggleLanguage();
+  initTotalQuestion = TotalQuestion;
+  maxsize = Difficulty * kNameCount / 10;
+  minsize = 0;
+  RandomizeQuestion();
+}
 
 void MiniGame_Manager::Start() {
   Vorn_Init::sceneNum = 3;
   ReportScreen("Mini Game");
   if (TransitionEffect::isTransitioning) SlideUpTransition(0.05f);
+  Assign_Question_Options();
+  StartTotalActivityTime();
+  Selection(false);
 }
 
 void MiniGame_Manager::FixedUpdate() {
   if (!engine().input().GetKeyUp(eng::Key::Escape)) return;
   if (nativeback++ == 0) BackHome();
+}
+
+void MiniGame_Manager::OnApplicationPause(bool paused) {
+  if (paused)
+    EndTotalActivityTime();
+  else
+    StartTotalActivityTime();
+}
+
+// ------------------------------------------------------------------ questions
+
+std::int32_t MiniGame_Manager::Draw(std::int32_t lo, std::int32_t hi) {
+  return engine().random().Range(lo, hi);
+}
+
+void MiniGame_Manager::RandomizeQuestion() {
+  Questions[0] = Draw(minsize, maxsize);
+  if (maxsize <= 1) return;
+  for (std::int32_t i = 1; i < maxsize && i < kNameCount; ++i) {
+    // Draw again on a clash, so that the list holds every pool index once.
+    for (bool clash = true; clash;) {
+      Questions[i] = Draw(minsize, maxsize);
+      clash = false;
+      for (std::int32_t j = 0; j < i && !clash; ++j) clash = Questions[j] == Questions[i];
+    }
+  }
+}
+
+void MiniGame_Manager::Assign_Question_Options() {
+  const std::int32_t n = Questions[CurrentQuestion];
+  const auto at = static_cast<std::size_t>(n);
+  SetText(CardNum, std::to_string(n + 1));
+  if (PhonicQuestion && at < phonetics.size()) PhonicQuestion->text = phonetics[at];
+  if (ArabicQuestion && at < arabText.size()) ArabicQuestion->sprite = arabText[at];
+
+  OptionAns[0] = n;
+  for (int i = 1; i < kOptionCount; ++i) {
+    for (bool clash = true; clash;) {
+      OptionAns[i] = Draw(minsize, maxsize);
+      clash = false;
+      for (int j = 0; j < i && !clash; ++j) clash = OptionAns[j] == OptionAns[i];
+    }
+  }
+  OptPlacement[0] = Draw(0, kOptionCount);
+  for (int i = 1; i < kOptionCount; ++i) {
+    for (bool clash = true; clash;) {
+      OptPlacement[i] = Draw(0, kOptionCount);
+      clash = false;
+      for (int j = 0; j < i && !clash; ++j) clash = OptPlacement[j] == OptPlacement[i];
+    }
+  }
+
+  for (int k = 0; k < kOptionCount; ++k) {
+    eng::GameObject* button = Options[k].get();
+    if (!button) continue;
+    if (auto* option = button->GetComponent<MiniGame_Options>()) {
+      option->Option_ID = OptionAns[k];
+      option->isClicked = false;
+      engine().tweens().Cancel(option->sweep);
+    }
+    const auto meaning = static_cast<std::size_t>(OptionAns[k]);
+    const auto& texts = Vorn_Init::isEnglish ? trans_en : trans_my;
+    if (eng::Text* t = MeaningText(*button); t && meaning < texts.size()) t->text = texts[meaning];
+    button->localPosition = OptionsPos[OptPlacement[k]];
+  }
+}
+
+// ------------------------------------------------------------------ answers
+
+eng::Routine MiniGame_Manager::CheckAnswer(std::int32_t ans,
+                                           eng::Ref<eng::GameObject> ButtonClick) {
+  if (ans == Questions[CurrentQuestion]) {
+    if (CorrectSFx) CorrectSFx->Play();
+    RandomizeCheer();
+    if (SpeechBubble) ScaleXY(*SpeechBubble, 0.85f, 0.7, eng::Ease::EaseOutExpo);
+    if (VO_Clip && VO_Clip->clip) VO_Clip->Play();
+    isAnswering = true;
+    for (const auto& o : Options) {
+      if (!o || o == ButtonClick.get()) continue;
+      const eng::TweenId id = MoveX(*o, kSweptX, 1.0, eng::Ease::EaseOutExpo);
+      if (auto* option = o->GetComponent<MiniGame_Options>()) option->sweep = id;
+    }
+    eng::GameObject* mark = ButtonClick ? AnswerMark(*ButtonClick) : nullptr;
+    if (mark) mark->SetActive(true);
+    QuestionAnswered += 1;
+    co_await eng::WaitSeconds{2};
+
+    if (SpeechBubble) ScaleXY(*SpeechBubble, 0, 0.5, eng::Ease::EaseInQuad);
+    if (ButtonClick && (mark = AnswerMark(*ButtonClick))) mark->SetActive(false);
+    co_await eng::WaitSeconds{0.5};
+
+    if (OptionsPanel) MoveY(*OptionsPanel, kPanelDownY, 0.5, eng::Ease::EaseInExpo);
+    co_await eng::WaitSeconds{0.5};
+
+    iswrong = false;
+    Total_Marks += 10;
+    NextLevel();
+    if (isGameOver) {
+      // The panel stays down until the game-over panel is closed.
+      isAnswering = false;
+      co_return;
+    }
+    co_await eng::WaitSeconds{0.5};
+
+    if (OptionsPanel) MoveY(*OptionsPanel, 0, 0.5, eng::Ease::EaseOutQuad);
+    isAnswering = false;
+    co_return;
+  }
+
+  // A wrong pick while a right one is being shown counts for nothing.
+  if (isAnswering) co_return;
+  if (ButtonClick) {
+    const eng::TweenId id = MoveX(*ButtonClick, kSweptX, 1.0, eng::Ease::EaseOutExpo);
+    if (auto* option = ButtonClick->GetComponent<MiniGame_Options>()) option->sweep = id;
+  }
+  if (!iswrong) {
+    iswrong = true;
+    WrongAnswered += 1;
+  }
+  Total_Marks -= 5;
+}
+
+void MiniGame_Manager::RandomizeCheer() {
+  if (rand_correctCheer == 0) {
+    Cheer.fill(-1);
+    Cheer[0] = Draw(0, quiz::kCheerCount);
+    for (int i = 1; i < quiz::kCheerCount; ++i) {
+      for (bool clash = true; clash;) {
+        Cheer[i] = Draw(0, quiz::kCheerCount);
+        clash = false;
+        for (int j = 0; j < i && !clash; ++j) clash = Cheer[j] == Cheer[i];
+      }
+    }
+  }
+  const auto c = static_cast<std::size_t>(Cheer[rand_correctCheer]);
+  const bool english = Vorn_Init::isEnglish;
+  SetText(Cheers, english ? quiz::kCheersEnglish[c] : quiz::kCheersMalay[c]);
+  if (VO_Clip) VO_Clip->clip = english ? ENG_VO[c] : MY_VO[c];
+  rand_correctCheer = rand_correctCheer < quiz::kCheerCount - 1 ? rand_correctCheer + 1 : 0;
+}
+
+void MiniGame_Manager::ConfettiBurst() {
+  if (!isGameOver) {
+    CancelInvoke(&MiniGame_Manager::ConfettiBurst);
+    return;
+  }
+  if (!ConfettiParticles) return;
+  eng::GameObject& burst = engine().Instantiate(*ConfettiParticles, ConfettiParticles->parent());
+  burst.SetActive(true);
+  StartRoutine(ConfettiRemover(&burst));
+}
+
+eng::Routine MiniGame_Manager::ConfettiRemover(eng::Ref<eng::GameObject> MasterConfetti) {
+  co_await eng::WaitSeconds{10};
+  if (MasterConfetti) engine().Destroy(*MasterConfetti);
+}
+
+// ------------------------------------------------------------------ modes and rounds
+
+void MiniGame_Manager::Selection(bool perform) {
+  if (isAnswering || modeswitching) return;
+  modeswitching = true;
+  StartRoutine(DelayModeSwitching(perform));
+}
+
+eng::Routine MiniGame_Manager::DelayModeSwitching(bool modePro) {
+  if (modePro) {
+    TotalQuestion = initTotalQuestion;
+    isPerformance = true;
+    SetShown(Performance, false);
+    SetShown(Skip, true);
+  } else {
+    maxsize = kNameCount;
+    minsize = 0;
+    isPerformance = false;
+    TotalQuestion = kPracticeQuestions;
+    SetShown(Performance, true);
+    SetShown(Skip, false);
+  }
+  if (Cards) {
+    Cards->localPosition = kCardsHome;
+    MoveX(*Cards, modePro ? -750 : 750, 0.5, eng::Ease::EaseInQuad);
+  }
+  co_await eng::WaitSeconds{0.5};
+
+  if (modePro) {
+    if (Statusbar) MoveX(*Statusbar, 118, 0.75, eng::Ease::EaseOutQuad);
+    if (Cards) Cards->localPosition = {750, kCardsHome.y, kCardsHome.z};
+  } else {
+    if (Statusbar) MoveX(*Statusbar, 0, 1.0, eng::Ease::EaseOutExpo);
+    if (Cards) Cards->localPosition = {-750, kCardsHome.y, kCardsHome.z};
+  }
+  if (Cards) MoveX(*Cards, 0, 0.5, eng::Ease::EaseOutQuad);
+  RestartLevel();
+  SetText(QuestionNumber, CounterText(CurrentQuestion + 1));
+  modeswitching = false;
+}
+
+void MiniGame_Manager::RestartLevel() {
+  QuestionSkipped = 0;
+  CurrentQuestion = 0;
+  QuestionAnswered = 0;
+  Total_Marks = 0;
+  WrongAnswered = 0;
+  RandomizeQuestion();
+  Assign_Question_Options();
+  StartTotalActivityTime();
+}
+
+void MiniGame_Manager::NextLevel() {
+  if (CurrentQuestion < TotalQuestion - 1) {
+    CurrentQuestion += 1;
+    SetText(QuestionNumber, CounterText(CurrentQuestion + 1));
+    Assign_Question_Options();
+    return;
+  }
+  if (!isPerformance) {
+    RestartLevel();
+    return;
+  }
+  EndTotalActivityTime();
+  const quiz::TimeBonus bonus = quiz::TimeBonusFor(TotalActivityTime);
+  Total_Marks += bonus.marks;
+  ReportEvent("Mini Game", "Time Taken", bonus.label);
+  GameOver();
+}
+
+void MiniGame_Manager::SkipQuestion() {
+  if (isAnswering) return;
+  Total_Marks += 2;
+  NextLevel();
+}
+
+void MiniGame_Manager::StartTotalActivityTime() {
+  engine().prefs().SetInt(prefs_keys::kTotalActivityTime, 0);
+  TotalActivityTime = 0;
+  TotalActivityTime_Start = engine().Now();
+}
+
+void MiniGame_Manager::EndTotalActivityTime() {
+  TotalActivityTime_End = engine().Now();
+  const std::int64_t ticks =
+      TotalActivityTime_End.localTicks() - TotalActivityTime_Start.localTicks();
+  const auto s = static_cast<std::int32_t>(ticks / eng::kTicksPerSecond);
+  TotalActivityTime = s + engine().prefs().GetInt(prefs_keys::kTotalActivityTime, 0);
+  engine().prefs().SetInt(prefs_keys::kTotalActivityTime, TotalActivityTime);
+  engine().log().Info("TotalActivityTime : " + std::to_string(s) + " Seconds");
+}
+
+// ------------------------------------------------------------------ game over
+
+void MiniGame_Manager::GameOver() {
+  isGameOver = true;
+  ConfettiBurst();
+  InvokeRepeating(&MiniGame_Manager::ConfettiBurst, 5, 5);
+
+  if (Grading) {
+    Grading->SetActive(true);
+    Grading->localScale = {0.4f, 0.4f, 0};
+    Grading->localRotation = 0;
+    ScaleXY(*Grading, 0.11f, 0.4, eng::Ease::EaseOutQuad, 0.5);
+    engine().tweens().Start({.target = Grading.get(),
+                             .property = eng::TweenProperty::Rotation,
+                             .to = {0, 0, 11},
+                             .duration = 0.5,
+                             .delay = 0.5,
+                             .ease = eng::Ease::EaseInExpo});
+  }
+  if (StampSfx) StartRoutine(PlayAfter(StampSfx, 0.4));
+
+  QuestionSkipped = TotalQuestion - QuestionAnswered;
+  if (QuestionSkipped >= TotalQuestion / 2) {
+    Total_Marks -= 2 * QuestionSkipped;
+    ReportEvent("Mini Game", "Skips more than half total questions");
+  }
+  for (const auto& g : Grades) SetShown(g, false);
+
+  const std::int32_t p = quiz::Percentage(Total_Marks);
+  const quiz::Grade grade = quiz::GradeFor(p);
+  ReportEvent("Mini Game", "Grading", grade.label);
+  SetShown(Grades[static_cast<std::size_t>(grade.index)], true);
+  if (Tiko_GO)
+    engine().tweens().Start({.target = Tiko_GO.get(),
+                             .axes = eng::Axes::X(),
+                             .to = {165, 0, 0},
+                             .duration = 1.0,
+                             .delay = 1.3,
+                             .ease = eng::Ease::EaseOutExpo});
+
+  SetText(TotalUserMarks, std::to_string(p) + "%");
+  const std::string ofTotal = " / " + std::to_string(TotalQuestion);
+  SetText(DisplayQuestionAnswered, std::to_string(QuestionAnswered) + ofTotal);
+  if (QuestionAnswered == TotalQuestion) ReportEvent("Mini Game", "All questions answered");
+  if (WrongAnswered >= TotalQuestion / 2)
+    ReportEvent("Mini Game", "More or half total questions wrong");
+  SetText(TimeTaken, std::to_string(TotalActivityTime) + " seconds");
+  SetText(TotalWrong, std::to_string(WrongAnswered) + ofTotal);
+
+  if (GameOverBackground) {
+    GameOverBackground->CrossFadeAlpha(0, 0, true);
+    GameOverBackground->gameObject().SetActive(true);
+    if (eng::GameObject* frame = GameOverBackground->gameObject().child(0))
+      ScaleXY(*frame, 0.5f, 1.0, eng::Ease::EaseOutQuad);
+    GameOverBackground->CrossFadeAlpha(0.7f, 0.75, true);
+  }
+  if (GameOverPanel) {
+    GameOverPanel->SetActive(true);
+    GameOverPanel->localPosition = {0, 0, 0};
+    engine().tweens().Start({.target = GameOverPanel.get(),
+                             .axes = eng::Axes::X(),
+                             .to = {0, 0, 0},
+                             .fromGiven = true,
+                             .from = {750, 0, 0},
+                             .duration = 0.5,
+                             .ease = eng::Ease::EaseOutQuad});
+  }
+  const eng::Ref<eng::AudioSource>& congrats = Vorn_Init::isEnglish ? Congrats_ENG : Congrats_MY;
+  if (congrats) congrats->Play();
+}
+
+eng::Routine MiniGame_Manager::PlayAfter(eng::Ref<eng::AudioSource> source, double delay) {
+  co_await eng::WaitSeconds{delay};
+  if (source) source->Play();
+}
+
+void MiniGame_Manager::CloseGameOverPanel(bool again) {
+  isGameOver = false;
+  if (OptionsPanel) MoveY(*OptionsPanel, 0, 0.5, eng::Ease::EaseOutQuad);
+  if (Tiko_GO) MoveX(*Tiko_GO, 0, 0.25, eng::Ease::EaseOutExpo);
+  if (GameOverPanel) MoveX(*GameOverPanel, again ? 750 : -750, 0.5, eng::Ease::EaseInQuad);
+  ReportEvent("Mini Game", again ? "Try Again" : "Endless");
+  if (GameOverBackground) {
+    GameOverBackground->CrossFadeAlpha(0.7f, 0, true);
+    if (eng::GameObject* frame = GameOverBackground->gameObject().child(0))
+      ScaleXY(*frame, 0, 0.7, eng::Ease::EaseInQuad);
+    GameOverBackground->CrossFadeAlpha(0, 0.75, true);
+  }
+  StartRoutine(DelayCloseGOPanel());
+}
+
+eng::Routine MiniGame_Manager::DelayCloseGOPanel() {
+  co_await eng::WaitSeconds{1};
+  if (GameOverBackground) GameOverBackground->gameObject().SetActive(false);
+  SetShown(GameOverPanel, false);
+  SetShown(Grading, false);
+}
+
+void MiniGame_Manager::TryAgain() {
+  CloseGameOverPanel(true);
+  Selection(true);
+}
+
+void MiniGame_Manager::PlayEndless() {
+  CloseGameOverPanel(false);
+  Selection(false);
+}
+
+// ------------------------------------------------------------------ screen
+
+void MiniGame_Manager::ShowLanguage(eng::GameObject* holder, bool english) {
+  if (!holder || holder->childCount() < 2) return;
+  holder->child(0)->SetActive(english);
+  holder->child(1)->SetActive(!english);
+}
+
+void MiniGame_Manager::ToggleLanguage() {
+  const bool english = !Vorn_Init::isEnglish;
+  Vorn_Init::isEnglish = english;
+  if (LangToggle) LangToggle->sprite = english ? English : Malay;
+  for (const auto& holder : {Skip, Performance, RetryBtn, EndlessBtn})
+    ShowLanguage(holder.get(), english);
+  SetShown(GameOverTitle_ENG, english);
+  SetShown(GameOverTitle_MY, !english);
+  SetText(Masa, english ? "Time Taken" : "Masa Diambil");
+  SetText(SoalanDijawab, english ? "Questions Answered" : "Soalan Dijawab");
+  SetText(MarkahKeseluruhan, english ? "Total Marks" : "Jumlah Markah");
+  SetText(JumlahKesalahan, english ? "Total Wrong" : "Kesalahan");
+  SetText(CurrentQuestionText, english ? "QUESTION" : "SOALAN");
+  const auto& texts = english ? trans_en : trans_my;
+  for (int k = 0; k < kOptionCount; ++k) {
+    const auto meaning = static_cast<std::size_t>(OptionAns[k]);
+    if (eng::Text* t = Options[k] ? MeaningText(*Options[k]) : nullptr; t && meaning < texts.size())
+      t->text = texts[meaning];
+  }
+}
+
+void MiniGame_Manager::PlayCurrentCardName() {
+  if (!VO_Clip) return;
+  const auto n = static_cast<std::size_t>(Questions[CurrentQuestion]);
+  VO_Clip->clip = n < VO_FlashCard.size() ? VO_FlashCard[n] : nullptr;
+  VO_Clip->Play();
 }

@@ -1,14 +1,151 @@
 #pragma once
+#include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "app/curtain.h"
+#include "engine/assets.h"
+#include "engine/audio.h"
+#include "engine/date_time.h"
+#include "engine/math.h"
+#include "engine/ui.h"
+#include "minigame/quiz_rules.h"
 
-// The mini game's controller. For now it carries the way in and out of the screen.
+// The mini game's controller: the quiz rounds, the answers and their feedback, the two modes
+// with their scoring and game over, the language of the screen and the way home.
 class MiniGame_Manager : public CurtainScreen {
   VORN_COMPONENT(MiniGame_Manager)
+
+  static constexpr int kOptionCount = 3;
+  static constexpr int kNameCount = 99;
+
+  // ---- card content: entry i for the name numbered i + 1
+  std::vector<eng::Sprite> arabText;
+  std::vector<std::string> phonetics;
+  std::vector<std::string> trans_en;
+  std::vector<std::string> trans_my;
+  std::vector<eng::Clip> VO_FlashCard;  // spoken names; empty: silence
+
+  // ---- question on screen
+  eng::Ref<eng::Text> CardNum;
+  eng::Ref<eng::Image> ArabicQuestion;
+  eng::Ref<eng::Text> PhonicQuestion;
+  std::array<eng::Ref<eng::GameObject>, kOptionCount> Options;  // first child: the meaning
+  std::int32_t Difficulty = 10;     // the first list draws from Difficulty × 99 / 10 names
+  std::int32_t TotalQuestion = 10;  // questions in a round; the scene value is a graded round
+  std::array<std::int32_t, kNameCount> Questions{};
+  std::array<std::int32_t, kOptionCount> OptionAns{};     // entry 0 is the right answer
+  std::array<std::int32_t, kOptionCount> OptPlacement{};  // the slot of each button
+  std::array<eng::Vec3, kOptionCount> OptionsPos{};       // the slots, as laid out in the scene
+
+  // ---- answer feedback
+  eng::Ref<eng::AudioSource> CorrectSFx;
+  eng::Ref<eng::GameObject> SpeechBubble;  // scale 0 while hidden
+  eng::Ref<eng::Text> Cheers;
+  std::array<eng::Clip, quiz::kCheerCount> ENG_VO;
+  std::array<eng::Clip, quiz::kCheerCount> MY_VO;
+  std::array<std::int32_t, quiz::kCheerCount> Cheer{};  // this cycle's shuffled cheers
+  eng::Ref<eng::GameObject> OptionsPanel;               // rests at local y 0
+  eng::Ref<eng::GameObject> ConfettiParticles;          // template of one burst
+  bool modeswitching = false;
+
+  // ---- modes and game over
+  static inline bool isPerformance = false;  // graded mode; kept for the whole run
+  eng::Ref<eng::GameObject> Cards;           // question card group, rests at (0, 20, 0)
+  eng::Ref<eng::GameObject> Statusbar;
+  eng::Ref<eng::Text> QuestionNumber;
+  eng::Ref<eng::GameObject> Skip, Performance;  // child 0 English label, child 1 Malay
+  eng::Ref<eng::GameObject> Grading;
+  std::array<eng::Ref<eng::GameObject>, 5> Grades;  // A+, A, B, C, D
+  eng::Ref<eng::AudioSource> StampSfx;
+  eng::Ref<eng::GameObject> Tiko_GO;        // the mascot of the game-over panel, rests at x 0
+  eng::Ref<eng::Image> GameOverBackground;  // first child: the frame that scales in
+  eng::Ref<eng::GameObject> GameOverPanel;
+  eng::Ref<eng::Text> TotalUserMarks, DisplayQuestionAnswered, TotalWrong, TimeTaken;
+  eng::Ref<eng::AudioSource> Congrats_ENG, Congrats_MY;
+  eng::Ref<eng::GameObject> RetryBtn, EndlessBtn;  // child 0 English label, child 1 Malay
+  std::int32_t TotalActivityTime = 0;              // seconds, as last measured
+  static inline eng::LocalDateTime TotalActivityTime_Start{};
+  static inline eng::LocalDateTime TotalActivityTime_End{};
+
+  // ---- language
+  eng::Ref<eng::Image> LangToggle;
+  eng::Sprite English, Malay;
+  eng::Ref<eng::Text> Masa, SoalanDijawab, MarkahKeseluruhan, JumlahKesalahan;
+  eng::Ref<eng::Text> CurrentQuestionText;
+  eng::Ref<eng::GameObject> GameOverTitle_ENG, GameOverTitle_MY;
+
+  // Engine steps.
+  void Awake() override;
   void Start() override;
   void FixedUpdate() override;
+  void OnApplicationPause(bool paused) override;
+
+  // Questions.
+  void RandomizeQuestion();
+  void Assign_Question_Options();
+
+  // Answers.
+  eng::Routine CheckAnswer(std::int32_t ans, eng::Ref<eng::GameObject> ButtonClick);
+  void RandomizeCheer();
+  void ConfettiBurst();
+  eng::Routine ConfettiRemover(eng::Ref<eng::GameObject> MasterConfetti);
+
+  // Modes, rounds and game over.
+  void Selection(bool perform);
+  eng::Routine DelayModeSwitching(bool modePro);
+  void RestartLevel();
+  void NextLevel();
+  void SkipQuestion();
+  void StartTotalActivityTime();
+  void EndTotalActivityTime();
+  void GameOver();
+  void CloseGameOverPanel(bool again);
+  eng::Routine DelayCloseGOPanel();
+
+  // Screen.
+  void ToggleLanguage();
+  void PlayCurrentCardName();
+
+  // Button bindings: the graded-round button and the game-over panel's two choices, which
+  // close the panel and start the next round.
+  void SelectPerformance() { Selection(true); }
+  void TryAgain();
+  void PlayEndless();
+
+  // Read-outs of the round.
+  [[nodiscard]] std::int32_t currentQuestion() const { return CurrentQuestion; }
+  [[nodiscard]] std::int32_t poolMin() const { return minsize; }
+  [[nodiscard]] std::int32_t poolMax() const { return maxsize; }
+  [[nodiscard]] std::int32_t initialTotalQuestion() const { return initTotalQuestion; }
+  [[nodiscard]] std::int32_t marks() const { return Total_Marks; }
+  [[nodiscard]] std::int32_t questionAnswered() const { return QuestionAnswered; }
+  [[nodiscard]] std::int32_t wrongAnswered() const { return WrongAnswered; }
+  [[nodiscard]] std::int32_t questionSkipped() const { return QuestionSkipped; }
+  [[nodiscard]] bool answering() const { return isAnswering; }
+  [[nodiscard]] bool gameOver() const { return isGameOver; }
+  [[nodiscard]] bool wrongCounted() const { return iswrong; }
+  [[nodiscard]] std::int32_t nextCheer() const { return rand_correctCheer; }
+  [[nodiscard]] eng::AudioSource* voice() const { return VO_Clip.get(); }
 
  private:
+  [[nodiscard]] std::int32_t Draw(std::int32_t lo, std::int32_t hi);
+  void ShowLanguage(eng::GameObject* holder, bool english);
+  eng::Routine PlayAfter(eng::Ref<eng::AudioSource> source, double delay);
+
+  eng::Ref<eng::AudioSource> VO_Clip;  // the spoken cheer or name
+  std::int32_t maxsize = 0;            // pool: name indices minsize .. maxsize - 1
+  std::int32_t minsize = 0;
+  std::int32_t initTotalQuestion = 0;
+  std::int32_t CurrentQuestion = 0;
+  std::int32_t rand_correctCheer = 0;
+  bool isAnswering = false;
+  bool iswrong = false;
+  std::int32_t QuestionAnswered = 0;
+  std::int32_t WrongAnswered = 0;
+  std::int32_t QuestionSkipped = 0;
+  std::int32_t Total_Marks = 0;
+  bool isGameOver = false;
   std::int32_t nativeback = 0;
 };

@@ -2,7 +2,7 @@
 # Makes every sound of the app from recipes: music and effects with sox, the spoken names
 # with espeak-ng. Usage: make-sounds.sh OUT_DIR NAMES_TSV
 #
-# Writes OUT_DIR/{music,sfx,names}/*.ogg and OUT_DIR/clips.tsv (clip, file, seconds).
+# Writes OUT_DIR/{music,sfx,names,cheers}/*.ogg and OUT_DIR/clips.tsv (clip, file, seconds).
 # Only clips whose inputs changed are made again: OUT_DIR/.stamps keeps one hash per clip.
 # The same inputs and tool versions give byte-identical files (sox -R fixes the noise seeds
 # and the Ogg serial numbers).
@@ -107,6 +107,23 @@ make_names() {
     pad 0.04 0.06 gain -n -1
 }
 
+# Speaks one short phrase (a cheer) from its recipe: voice, speed, pitch and the text.
+make_cheers() {
+  local id=$1 dst=$2 work=$3 log=$3/log
+  local recipe=$recipes/cheers/$id.say key value
+  declare -A v=([speed]=150 [pitch]=60)
+  while read -r key value || [[ -n $key ]]; do
+    [[ -z $key || $key == \#* ]] || v[$key]=$value
+  done <"$recipe"
+  [[ -n ${v[voice]:-} && -n ${v[text]:-} ]] || die "$recipe: needs a voice and a text"
+  printf '%s' "${v[text]}" >"$work/text"
+  espeak-ng -v "${v[voice]}" -s "${v[speed]}" -p "${v[pitch]}" -b 1 -f "$work/text" \
+    -w "$work/raw.wav" 2>>"$log" || die "espeak-ng failed while making cheers/$id: $(tail -n 2 "$log")"
+  run_sox "cheers/$id" "$log" sox -R "$work/raw.wav" -r 22050 -c 1 -C 1 "$dst" \
+    highpass 70 silence 1 0.01 0.2% reverse silence 1 0.01 0.2% reverse \
+    pad 0.03 0.05 gain -n -1
+}
+
 # Child mode: makes one clip into its place, then records the hash of its inputs.
 if [[ ${1:-} == --clip ]]; then
   group=$2 id=$3 index=$4 count=$5 hash=$6
@@ -134,6 +151,10 @@ done
 sox -h 2>/dev/null | grep -q 'FILE FORMATS:.* vorbis' ||
   die "sox cannot write Ogg Vorbis (install libsox-fmt-base)"
 espeak-ng --voices=ar 2>/dev/null | grep -q ' sem/ar ' || die "espeak-ng has no Arabic voice (sem/ar)"
+for voice in $(cat "$recipes"/cheers/*.say 2>/dev/null | awk '$1 == "voice" { print $2 }' | sort -u); do
+  espeak-ng --voices="$voice" 2>/dev/null | grep -q "^ *[0-9]* *$voice " ||
+    die "espeak-ng has no voice '$voice' for the cheers"
+done
 [[ -f $names_tsv ]] || die "names file not found: $names_tsv"
 [[ -d $recipes/music && -d $recipes/sfx && -f $recipes/voice.conf ]] ||
   die "sound recipes not found in $recipes"
@@ -195,6 +216,11 @@ for recipe in "$recipes"/sfx/*.sfx; do
   id=$(basename "$recipe" .sfx)
   want sfx "$id" "$(cat <(echo "$base") "$recipe" | hash_of)"
 done
+for recipe in "$recipes"/cheers/*.say; do
+  [[ -e $recipe ]] || continue
+  id=$(basename "$recipe" .say)
+  want cheers "$id" "$(cat <(echo "$base") "$recipe" | hash_of)"
+done
 voice_hash=$(cat <(echo "$base") "$recipes/voice.conf" | hash_of)
 for id in $(printf '%s\n' "${!name_text[@]}" | sort); do
   printf '%s' "${name_text[$id]}" >"$WORK_DIR/text.$id"
@@ -205,7 +231,9 @@ done
 if ((${#todo[@]})); then
   printf '%s\n' "${todo[@]}" |
     awk -v music="${count[music]:-0}" -v sfx="${count[sfx]:-0}" -v names="${count[names]:-0}" \
-      '{ n = ($1 == "music") ? music : ($1 == "sfx") ? sfx : names; print $1, $2, $3, n, $4 }' |
+      -v cheers="${count[cheers]:-0}" \
+      '{ n = ($1 == "music") ? music : ($1 == "sfx") ? sfx : ($1 == "cheers") ? cheers : names
+         print $1, $2, $3, n, $4 }' |
     xargs -P "$(nproc)" -L 1 bash "$here/make-sounds.sh" --clip ||
     die "some clips failed (see the messages above)"
 fi

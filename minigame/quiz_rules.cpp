@@ -1,0 +1,25 @@
+#include "minigame/quiz_rules.h"
+
+namespace quiz {
+
+TimeBonus TimeBonusFor(std::int32_t seconds) {
+  constexpr const char* kGreat = "1_Less than a minute. Great Player!";
+  if (seconds < 10) return {0, kGreat};
+  if (seconds < 60) return {10, kGreat};
+  if (seconds < 100) return {5, "2_Less than a minute and half. Moderate Player!"};
+  return {0, "3_More than a minute and half. Player need practices!"};
+}
+
+std::int32_t Percentage(std::int32_t marks) {
+  return marks * 100 / kFullMarks;
+}
+
+Grade GradeFor(std::int32_t percent) {
+  if (percent > 90) return {0, "A+"};
+  if (percent > 85) return {1, "A"};
+  if (percent > 60) return {2, "B"};
+  if (percent > 45) return {3, "C"};
+  return {4, "D"};
+}
+
+}  // namespace quiz
