@@ -259,11 +259,15 @@ eng::Routine MiniGame_Manager::DelayModeSwitching(bool modePro) {
     SetShown(Performance, true);
     SetShown(Skip, false);
   }
+  eng::TweenId leaving = 0;
   if (Cards) {
     Cards->localPosition = kCardsHome;
-    MoveX(*Cards, modePro ? -750 : 750, 0.5, eng::Ease::EaseInQuad);
+    leaving = MoveX(*Cards, modePro ? -750 : 750, 0.5, eng::Ease::EaseInQuad);
   }
   co_await eng::WaitSeconds{0.5};
+  // The leaving move may still write its last step this frame; the cards come back from the
+  // other side.
+  engine().tweens().Cancel(leaving);
 
   if (modePro) {
     if (Statusbar) MoveX(*Statusbar, 118, 0.75, eng::Ease::EaseOutQuad);

@@ -147,7 +147,7 @@ void BuildMiniGameScene(eng::Engine& e) {
   eng::Button& perform = TwoLanguageButton(e, &bar, "Performance", "button_chip", {154, 0, 0},
                                            {156, 96}, "Test me", "Uji saya", 30);
   eng::Button& skip = TwoLanguageButton(e, &bar, "Skip", "button_chip", {154, 0, 0}, {156, 96},
-                                        "Skip", "Langkau", 32);
+                                        "Skip", "Langkau", 28);
   skip.gameObject().SetActive(false);
   eng::Button& back = RoundIconButton(e, &canvas, "BackButton", "icon_back", {-282, 566, 0}, 104);
 
