@@ -162,7 +162,7 @@ void BuildHomeScene(eng::Engine& e) {
       kit::ButtonPicture(e, &canvas, "WebsiteButton", "button_pill", {90, -470, 0}, {380, 120});
   website.gameObject().AddComponent<eng::RectMask>();
   Icon(e, &website.gameObject(), "icon_globe", {-125, 0, 0}, {80, 80});
-  kit::Label(e, &website.gameObject(), "Label", "Vellumo Toylume", {52, 0, 0}, {262, 80}, 30,
+  kit::Label(e, &website.gameObject(), "Label", "Vellumo Toylume", {36, 0, 0}, {236, 80}, 28,
              kit::kNight);
   eng::GameObject& shine =
       kit::Picture(e, &website.gameObject(), "Shine", "shine", {-245, 0, 0}, {60, 160});
