@@ -101,6 +101,7 @@ TEST_F(DesktopBridgeTest, ReminderPlanFollowsSetReplaceCancelAndCancelAll) {
   };
   for (const Step& s : steps) {
     bridge.CallStatic(kPlugin, s.method, s.args);
+    bridge.FlushPlan();
     EXPECT_EQ(Plan(), s.plan) << s.method;
   }
   EXPECT_TRUE(log_.empty());
@@ -119,11 +120,24 @@ TEST_F(DesktopBridgeTest, ThePlanOutlivesTheBridge) {
   EXPECT_EQ(second.ReadPlan(), want);
 }
 
+TEST_F(DesktopBridgeTest, ManyCallsInAFrameWriteThePlanOnce) {
+  DesktopBridge bridge(root_ + "/data", {}, [this] { return nowMs_; });
+  for (int id = 0; id < 31; ++id) {
+    bridge.CallStatic(kPlugin, "CancelNotification", {BridgeArg::Int32(id)});
+    bridge.CallStatic(kPlugin, "SetNotification", Set(id, 1000, "t", "m"));
+  }
+  EXPECT_FALSE(fs::exists(root_ + "/data/reminders.tsv")) << "written before the frame ended";
+  EXPECT_EQ(bridge.ReadPlan().size(), 31u);
+  bridge.FlushPlan();
+  EXPECT_EQ(DesktopBridge(root_ + "/data").ReadPlan().size(), 31u);
+}
+
 TEST_F(DesktopBridgeTest, CallsItCannotAnswerAreLoggedAndChangeNothing) {
   DesktopBridge bridge(
       root_ + "/data", [this](const std::string& l) { log_.push_back(l); },
       [this] { return nowMs_; });
   bridge.CallStatic(kPlugin, "SetNotification", Set(1, 10, "kept", "row"));
+  bridge.FlushPlan();
   const std::string before = Plan();
   const std::vector<std::vector<BridgeArg>> badSets = {
       {},
@@ -135,6 +149,7 @@ TEST_F(DesktopBridgeTest, CallsItCannotAnswerAreLoggedAndChangeNothing) {
   for (const auto& args : badSets) bridge.CallStatic(kPlugin, "SetNotification", args);
   bridge.CallStatic(kPlugin, "CancelNotification", {BridgeArg::String("1")});
   bridge.CallStatic(kPlugin, "Vibrate", {BridgeArg::Int32(100)});
+  bridge.FlushPlan();
   EXPECT_EQ(Plan(), before);
   EXPECT_EQ(log_.size(), badSets.size() + 2);
 }

@@ -205,6 +205,7 @@ bool DesktopBackend::PumpEvents(Engine& engine) {
 void DesktopBackend::Present(const DrawList& list) {
   renderer_->Draw(list);
   SDL_RenderPresent(sdlRenderer_);
+  bridge_->FlushPlan();  // after the frame is on screen, never before it
 }
 
 }  // namespace eng

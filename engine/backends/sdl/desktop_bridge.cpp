@@ -87,6 +87,7 @@ DesktopBridge::DesktopBridge(std::string dataDir, LogFn log, NowFn now)
 }
 
 DesktopBridge::~DesktopBridge() {
+  FlushPlan();
   ReapChildren();
 }
 
@@ -152,7 +153,14 @@ int DesktopBridge::ShowAlertDialog(const AlertDialogSpec& spec,
   return id;
 }
 
+void DesktopBridge::FlushPlan() {
+  if (!pending_) return;
+  WritePlan(*pending_);
+  pending_.reset();
+}
+
 std::vector<PlannedReminder> DesktopBridge::ReadPlan() const {
+  if (pending_) return *pending_;
   std::vector<PlannedReminder> plan;
   std::ifstream in(planPath());
   std::string line;
@@ -230,7 +238,7 @@ void DesktopBridge::CallStatic(const std::string& className, const std::string& 
     Log("No desktop answer for " + className + "." + method + "; ignored");
     return;
   }
-  WritePlan(plan);
+  pending_ = std::move(plan);
 }
 
 }  // namespace eng

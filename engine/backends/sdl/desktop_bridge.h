@@ -48,10 +48,15 @@ class DesktopBridge : public PlatformBridge {
 
   [[nodiscard]] std::string planPath() const { return dataDir_ + "/reminders.tsv"; }
   // The plan as it stands on disk (empty when there is no file).
+  // The plan as it stands, written or not.
   [[nodiscard]] std::vector<PlannedReminder> ReadPlan() const;
+  // Writes the plan if it changed since the last write. The app plans dozens of reminders at a
+  // time; writing once a frame instead of once a call keeps start-up and pausing quick.
+  void FlushPlan();
 
  private:
   void WritePlan(const std::vector<PlannedReminder>& plan);
+  std::optional<std::vector<PlannedReminder>> pending_;
   void ReapChildren();
   void Log(const std::string& line) const;
 
