@@ -18,6 +18,7 @@
 #include "engine/trace.h"
 #include "engine/ui.h"
 #include "flashcards/flow_view.h"
+#include "tests/support/test_launch.h"
 
 // The app on the virtual clock, opened straight on the flash cards after the start-up scene.
 struct ScreenSetup {
@@ -37,19 +38,8 @@ class FlashCardScreen : public ::testing::Test {
 
   // Launches and runs until the first frame of the flash-card scene.
   void Open(const ScreenSetup& setup = {}) {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = "vorn_fc_" + std::string(info->test_suite_name()) + "_" + info->name() +
-                       "_" + std::to_string(::getpid());
-    for (char& c : name)
-      if (c == '/') c = '_';
-    dataDir_ = (std::filesystem::temp_directory_path() / name).string();
-    std::filesystem::remove_all(dataDir_);
-    LaunchOptions o;
-    o.headless = true;
-    o.dataDir = dataDir_;
-    o.assetDir = VORN_ASSET_DIR;
-    o.clock = "2026-12-22T09:00:00+08:00";
-    o.seed = 7;
+    dataDir_ = testsupport::FreshDataDir("vorn_fc");
+    LaunchOptions o = testsupport::HeadlessLaunch(dataDir_, 7);
     o.scene = setup.throughHome ? "" : "2_FlashCard";
     o.screenWidth = setup.width;
     o.screenHeight = setup.height;

@@ -13,24 +13,14 @@
 #include "engine/engine.h"
 #include "engine/trace.h"
 #include "home/home_manager.h"
+#include "tests/support/test_launch.h"
 
 // The app on the virtual clock, past the start of the home screen.
 class HomeScreen : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = "vorn_home_" + std::string(info->test_suite_name()) + "_" + info->name() +
-                       "_" + std::to_string(::getpid());
-    for (char& c : name)
-      if (c == '/') c = '_';
-    dataDir_ = (std::filesystem::temp_directory_path() / name).string();
-    std::filesystem::remove_all(dataDir_);
-    LaunchOptions o;
-    o.headless = true;
-    o.dataDir = dataDir_;
-    o.assetDir = VORN_ASSET_DIR;
-    o.clock = "2026-12-22T09:00:00+08:00";
-    o.seed = 7;
+    dataDir_ = testsupport::FreshDataDir("vorn_home");
+    LaunchOptions o = testsupport::HeadlessLaunch(dataDir_, 7);
     session_ = std::make_unique<HeadlessSession>(o);
     session_->Launch();
     engine().trace().SetRecording(true);

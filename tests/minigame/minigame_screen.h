@@ -22,6 +22,7 @@
 #include "engine/ui.h"
 #include "minigame/minigame_manager.h"
 #include "minigame/minigame_options.h"
+#include "tests/support/test_launch.h"
 
 struct MiniGameSetup {
   bool english = true;
@@ -45,19 +46,8 @@ class MiniGameScreen : public ::testing::Test {
 
   // Runs until the mini-game scene is loaded; its start step runs in the next frame.
   void Load(const MiniGameSetup& setup = {}) {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = "vorn_mg_" + std::string(info->test_suite_name()) + "_" + info->name() +
-                       "_" + std::to_string(::getpid());
-    for (char& c : name)
-      if (c == '/') c = '_';
-    dataDir_ = (std::filesystem::temp_directory_path() / name).string();
-    std::filesystem::remove_all(dataDir_);
-    LaunchOptions o;
-    o.headless = true;
-    o.dataDir = dataDir_;
-    o.assetDir = VORN_ASSET_DIR;
-    o.clock = "2026-12-22T09:00:00+08:00";
-    o.seed = 11;
+    dataDir_ = testsupport::FreshDataDir("vorn_mg");
+    LaunchOptions o = testsupport::HeadlessLaunch(dataDir_, 11);
     o.scene = "3_MiniGame";
     session_ = std::make_unique<HeadlessSession>(o);
     session_->Launch();

@@ -18,6 +18,7 @@
 #include "engine/backends/sdl/desktop_bridge.h"
 #include "engine/engine.h"
 #include "engine/trace.h"
+#include "tests/support/test_launch.h"
 
 namespace {
 
@@ -52,17 +53,8 @@ std::string Text(const eng::TraceEvent& call, std::size_t i) {
 class Reminders : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dataDir_ = (std::filesystem::temp_directory_path() /
-                ("vorn_nt_" + std::string(info->name()) + "_" + std::to_string(::getpid())))
-                   .string();
-    std::filesystem::remove_all(dataDir_);
-    LaunchOptions o;
-    o.headless = true;
-    o.dataDir = dataDir_;
-    o.assetDir = VORN_ASSET_DIR;
-    o.clock = "2026-12-22T09:00:00+08:00";
-    o.seed = 7;
+    dataDir_ = testsupport::FreshDataDir("vorn_nt");
+    LaunchOptions o = testsupport::HeadlessLaunch(dataDir_);
     session_ = std::make_unique<HeadlessSession>(o);
     session_->Launch([this](const eng::TraceEvent& e) {
       if (e.kind == "bridge") calls_.push_back(e);
