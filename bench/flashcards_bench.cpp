@@ -74,30 +74,48 @@ void BM_EnterFlashCardsAndDraw(benchmark::State& state) {
 }
 BENCHMARK(BM_EnterFlashCardsAndDraw)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// A finger held on the deck of an open flash-card screen, swept back and forth a frame at a
+// time.
+class Drag {
+ public:
+  Drag() : s_(BenchOptions("2_FlashCard")) {
+    s_.Launch();
+    s_.Frame();
+    s_.Wait(4.5);
+    s_.engine().input().PointerDown(0, {x_, 620});
+    s_.Frame();
+  }
+  ~Drag() { s_.engine().input().PointerUp(0, {x_, 620}); }
+  Drag(const Drag&) = delete;
+  Drag& operator=(const Drag&) = delete;
+
+  void NextFrame() {
+    x_ += step_;
+    if (x_ < 200 || x_ > 520) step_ = -step_;
+    s_.engine().input().PointerMove(0, {x_, 620});
+    s_.Frame();
+  }
+  [[nodiscard]] eng::Engine& engine() { return s_.engine(); }
+
+ private:
+  HeadlessSession s_;
+  float x_ = 500, step_ = -6;
+};
+
 // One frame of a finger drag: the engine's update plus drawing the frame with the same renderer
 // the window uses (software, offscreen).
 void BM_DragFrame(benchmark::State& state) {
-  HeadlessSession s(BenchOptions("2_FlashCard"));
-  s.Launch();
-  s.Frame();
-  s.Wait(4.5);
+  Drag drag;
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_RGBA32);
   SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
-  eng::SdlRenderer renderer(sdl, s.engine().assets());
-  eng::Input& input = s.engine().input();
-  input.PointerDown(0, {500, 620});
-  s.Frame();
-  renderer.Draw(s.engine().BuildDrawList());  // warm the caches of what is on screen
-  float x = 500;
-  float step = -6;
-  for (auto _ : state) {
-    x += step;
-    if (x < 200 || x > 520) step = -step;
-    input.PointerMove(0, {x, 620});
-    s.Frame();
-    renderer.Draw(s.engine().BuildDrawList());
+  {
+    eng::SdlRenderer renderer(sdl, drag.engine().assets());
+    renderer.Draw(drag.engine().BuildDrawList());  // warm the caches of what is on screen
+    for (auto _ : state) {
+      drag.NextFrame();
+      renderer.Draw(drag.engine().BuildDrawList());
+    }
   }
-  input.PointerUp(0, {x, 620});
   SDL_DestroyRenderer(sdl);
   SDL_FreeSurface(surface);
 }
@@ -106,40 +124,18 @@ BENCHMARK(BM_DragFrame)->Unit(benchmark::kMicrosecond);
 // The frame's update plus building what is drawn: the work a GPU-backed window does on the CPU
 // before the renderer submits it.
 void BM_DragUpdateAndDrawList(benchmark::State& state) {
-  HeadlessSession s(BenchOptions("2_FlashCard"));
-  s.Launch();
-  s.Frame();
-  s.Wait(4.5);
-  eng::Input& input = s.engine().input();
-  input.PointerDown(0, {500, 620});
-  s.Frame();
-  float x = 500, step = -6;
+  Drag drag;
   for (auto _ : state) {
-    x += step;
-    if (x < 200 || x > 520) step = -step;
-    input.PointerMove(0, {x, 620});
-    s.Frame();
-    benchmark::DoNotOptimize(s.engine().BuildDrawList());
+    drag.NextFrame();
+    benchmark::DoNotOptimize(drag.engine().BuildDrawList());
   }
 }
 BENCHMARK(BM_DragUpdateAndDrawList)->Unit(benchmark::kMicrosecond);
 
 // The same frame without drawing: the engine's share.
 void BM_DragUpdateOnly(benchmark::State& state) {
-  HeadlessSession s(BenchOptions("2_FlashCard"));
-  s.Launch();
-  s.Frame();
-  s.Wait(4.5);
-  eng::Input& input = s.engine().input();
-  input.PointerDown(0, {500, 620});
-  s.Frame();
-  float x = 500, step = -6;
-  for (auto _ : state) {
-    x += step;
-    if (x < 200 || x > 520) step = -step;
-    input.PointerMove(0, {x, 620});
-    s.Frame();
-  }
+  Drag drag;
+  for (auto _ : state) drag.NextFrame();
 }
 BENCHMARK(BM_DragUpdateOnly)->Unit(benchmark::kMicrosecond);
 
