@@ -128,6 +128,7 @@ class Component : public Object {
   bool destroyed_ = false;
   std::size_t registryIndex_ = 0;
   bool frameCalls_ = true;
+  std::size_t frameIndex_ = 0;  // place among the components with frame calls
 };
 
 }  // namespace eng

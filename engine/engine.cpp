@@ -220,6 +220,10 @@ void Engine::Register(Component& c) {
   c.registryIndex_ = components_.size();
   c.frameCalls_ = c.NeedsFrameCalls();
   components_.push_back(&c);
+  if (c.frameCalls_) {
+    c.frameIndex_ = frameComponents_.size();
+    frameComponents_.push_back(&c);
+  }
   if (auto* col = dynamic_cast<Collider*>(&c)) colliders_.push_back(col);
   if (!building_ && c.gameObject().activeInHierarchy()) AwakeComponent(c);
 }
@@ -305,6 +309,8 @@ void Engine::DestroyNow(std::vector<std::unique_ptr<GameObject>> objects) {
     if (auto* col = dynamic_cast<Collider*>(c)) std::erase(colliders_, col);
     if (c->registryIndex_ < components_.size() && components_[c->registryIndex_] == c)
       components_[c->registryIndex_] = nullptr;
+    if (c->frameIndex_ < frameComponents_.size() && frameComponents_[c->frameIndex_] == c)
+      frameComponents_[c->frameIndex_] = nullptr;
   }
   for (auto& object : objects) object->EndLifeRecursive();
   objects.clear();
@@ -330,19 +336,20 @@ void Engine::FlushDestroyed() {
 
 template <class F>
 void Engine::ForEachLive(F&& f) {
-  const std::size_t n = components_.size();
+  const std::size_t n = frameComponents_.size();
   for (std::size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (!c || !c->frameCalls_ || c->destroyed_ || !c->awoken_ || !c->started_) continue;
+    Component* c = frameComponents_[i];
+    if (!c || c->destroyed_ || !c->awoken_ || !c->started_) continue;
     if (!c->enabled_ || !c->gameObject().activeInHierarchy()) continue;
     f(*c);
   }
 }
 
 void Engine::StartPending() {
-  const std::size_t n = components_.size();
+  // Components without frame calls count as started when they wake.
+  const std::size_t n = frameComponents_.size();
   for (std::size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
+    Component* c = frameComponents_[i];
     if (!c || c->started_ || c->destroyed_ || !c->awoken_) continue;
     if (!c->enabled_ || !c->gameObject().activeInHierarchy()) continue;
     c->started_ = true;
@@ -387,6 +394,8 @@ void Engine::Step(double dt) {
   // Forget destroyed components; keep indexes in step with places.
   std::erase(components_, nullptr);
   for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->registryIndex_ = i;
+  std::erase(frameComponents_, nullptr);
+  for (std::size_t i = 0; i < frameComponents_.size(); ++i) frameComponents_[i]->frameIndex_ = i;
 }
 
 void Engine::SetPaused(bool paused) {

@@ -157,6 +157,8 @@ class Engine {
 
   std::vector<std::unique_ptr<GameObject>> roots_;
   std::vector<Component*> components_;  // creation order; nullptr once destroyed
+  // The ones with frame calls, in the same order: the frame loop walks only these.
+  std::vector<Component*> frameComponents_;
   std::vector<Ref<GameObject>> destroyQueue_;
   std::vector<Collider*> colliders_;  // found once at registration, not every tick
 
