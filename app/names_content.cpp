@@ -20,3 +20,9 @@ std::string NameClipName(int index) {
   std::snprintf(buf, sizeof buf, "names/%03d", index + 1);
   return buf;
 }
+
+eng::Sprite CalligraphySprite(eng::Assets& assets, const DivineName& name) {
+  char id[24];
+  std::snprintf(id, sizeof id, "calligraphy/%03d", name.number);
+  return assets.MakeTextSprite(id, name.arabic, eng::FontFace::Arabic, 150, true);
+}

@@ -11,6 +11,13 @@
 
 namespace {
 
+// Launches and runs until the home screen shows.
+void ShowHome(HeadlessSession& s) {
+  s.Launch();
+  s.Frame();
+  s.Wait(2.6);
+}
+
 // From the home screen into the flash cards: the time of the frame that builds the deck, and
 // the heap it adds over the home screen.
 void BM_EnterFlashCards(benchmark::State& state) {
@@ -18,9 +25,7 @@ void BM_EnterFlashCards(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     HeadlessSession s(BenchOptions("1_Homepage"));
-    s.Launch();
-    s.Frame();
-    s.Wait(2.6);
+    ShowHome(s);
     const double before = HeapBytes();
     s.engine().LoadScene("2_FlashCard");
     state.ResumeTiming();
@@ -50,9 +55,7 @@ void BM_EnterFlashCardsAndDraw(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     HeadlessSession s(BenchOptions("1_Homepage"));
-    s.Launch();
-    s.Frame();
-    s.Wait(2.6);
+    ShowHome(s);
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
     {

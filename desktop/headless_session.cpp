@@ -190,6 +190,7 @@ HeadlessSession::~HeadlessSession() {
 void HeadlessSession::Launch(eng::Trace::Listener listener) {
   if (launched_) return;
   launched_ = true;
+  earlyPrefs_.reset();  // every write is on disk; the app reads the store afresh
   std::error_code ec;
   std::filesystem::create_directories(options_.dataDir, ec);
   Vorn_Init::ResetForNewRun();
@@ -239,8 +240,7 @@ eng::Vec2 HeadlessSession::CentreOf(eng::GameObject& o) const {
   return {r.x + r.w / 2, r.y + r.h / 2};
 }
 
-bool HeadlessSession::WritePref(const ScriptLine& l, std::string* error) {
-  eng::PrefsStore& prefs = engine_->prefs();
+bool HeadlessSession::WritePref(eng::PrefsStore& prefs, const ScriptLine& l, std::string* error) {
   const std::string& key = l.args[0];
   if (l.args[1] == "int")
     prefs.SetInt(key, static_cast<std::int32_t>(std::stol(l.args[2])));
@@ -280,15 +280,9 @@ bool HeadlessSession::Execute(const ScriptLine& l, std::string* error) {
   const auto& a = l.args;
   if (c == "pref" && !launched_) {
     // Before the app starts: as a previous run would have left them.
-    eng::PrefsStore prefs(options_.dataDir + "/prefs.txt");
-    const std::string& key = a[0];
-    if (a[1] == "int")
-      prefs.SetInt(key, static_cast<std::int32_t>(std::stol(a[2])));
-    else if (a[1] == "text")
-      prefs.SetString(key, a[2]);
-    else
-      prefs.DeleteKey(key);
-    return true;
+    if (!earlyPrefs_)
+      earlyPrefs_ = std::make_unique<eng::PrefsStore>(options_.dataDir + "/prefs.txt");
+    return WritePref(*earlyPrefs_, l, error);
   }
   if (!launched_) {
     Launch();
@@ -376,7 +370,7 @@ bool HeadlessSession::Execute(const ScriptLine& l, std::string* error) {
   } else if (c == "state") {
     EmitState();
   } else if (c == "pref") {
-    return WritePref(l, error);
+    return WritePref(engine_->prefs(), l, error);
   } else if (c == "screenshot") {
 #ifdef VORN_HAS_SCREENSHOT
     std::string why;

@@ -56,12 +56,13 @@ class HeadlessSession {
  private:
   [[nodiscard]] eng::GameObject* Resolve(const std::string& path, std::string* error);
   [[nodiscard]] eng::Vec2 CentreOf(eng::GameObject& o) const;
-  bool WritePref(const ScriptLine& line, std::string* error);
+  static bool WritePref(eng::PrefsStore& prefs, const ScriptLine& line, std::string* error);
   void EmitState();
 
   LaunchOptions options_;
   std::unique_ptr<eng::HeadlessBackend> backend_;
   std::unique_ptr<eng::Engine> engine_;
+  std::unique_ptr<eng::PrefsStore> earlyPrefs_;  // the store a previous run left, before launch
   bool launched_ = false;
   bool finished_ = false;
 };

@@ -58,6 +58,13 @@ Sprite Assets::GetSprite(const std::string& name) {
 
 Sprite Assets::MakeTextSprite(const std::string& name, const std::string& text, FontFace font,
                               float fontSize, bool rightToLeft) {
+  // Every visit to a screen asks again: the same text keeps its picture (and its cached texture).
+  if (auto it = sprites_.find(name); it != sprites_.end()) {
+    const SpriteAsset& known = *it->second;
+    if (known.kind == SpriteAsset::Kind::RenderedText && known.text == text && known.font == font &&
+        known.fontSize == fontSize && known.rightToLeft == rightToLeft)
+      return it->second;
+  }
   auto s = std::make_shared<SpriteAsset>();
   s->name = name;
   s->kind = SpriteAsset::Kind::RenderedText;

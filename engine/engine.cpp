@@ -309,6 +309,7 @@ void Engine::DestroyNow(std::vector<std::unique_ptr<GameObject>> objects) {
     if (auto* col = dynamic_cast<Collider*>(c)) std::erase(colliders_, col);
     if (c->registryIndex_ < components_.size() && components_[c->registryIndex_] == c)
       components_[c->registryIndex_] = nullptr;
+    destroyedSinceCompact_ = true;
     if (c->frameIndex_ < frameComponents_.size() && frameComponents_[c->frameIndex_] == c)
       frameComponents_[c->frameIndex_] = nullptr;
   }
@@ -392,10 +393,13 @@ void Engine::Step(double dt) {
   if (pendingScene_) PerformSceneLoad();
 
   // Forget destroyed components; keep indexes in step with places.
-  std::erase(components_, nullptr);
-  for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->registryIndex_ = i;
-  std::erase(frameComponents_, nullptr);
-  for (std::size_t i = 0; i < frameComponents_.size(); ++i) frameComponents_[i]->frameIndex_ = i;
+  if (destroyedSinceCompact_) {
+    destroyedSinceCompact_ = false;
+    std::erase(components_, nullptr);
+    for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->registryIndex_ = i;
+    std::erase(frameComponents_, nullptr);
+    for (std::size_t i = 0; i < frameComponents_.size(); ++i) frameComponents_[i]->frameIndex_ = i;
+  }
 }
 
 void Engine::SetPaused(bool paused) {

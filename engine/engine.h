@@ -159,6 +159,7 @@ class Engine {
   std::vector<Component*> components_;  // creation order; nullptr once destroyed
   // The ones with frame calls, in the same order: the frame loop walks only these.
   std::vector<Component*> frameComponents_;
+  bool destroyedSinceCompact_ = false;
   std::vector<Ref<GameObject>> destroyQueue_;
   std::vector<Collider*> colliders_;  // found once at registration, not every tick
 

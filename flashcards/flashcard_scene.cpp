@@ -1,6 +1,5 @@
-#include <cstdio>
-
 #include "app/names_content.h"
+#include "app/product_links.h"
 #include "app/scene_kit.h"
 #include "app/scene_list.h"
 #include "audio/click_sound.h"
@@ -59,23 +58,6 @@ eng::GameObject& MakeCardTemplate(eng::Engine& e, eng::GameObject& holder) {
   return card;
 }
 
-eng::Button& IconButton(eng::Engine& e, eng::GameObject* parent, const std::string& name,
-                        const std::string& sprite, eng::Vec3 pos, eng::Vec2 size) {
-  return kit::ButtonPicture(e, parent, name, sprite, pos, size);
-}
-
-struct BannerText {
-  const char* sprite;
-  const char* title;
-  const char* line;
-  const char* lineMalay;
-};
-constexpr BannerText kBanners[] = {
-    {"banner_zandoo", "Zandoo", "Count the stars with us!", "Jom kira bintang bersama!"},
-    {"banner_pellavi", "Pellavi", "Grow a garden of words", "Tanam taman kata-kata"},
-    {"banner_corvani", "Corvani", "Sail away into stories", "Belayar ke alam cerita"},
-};
-
 }  // namespace
 
 void BuildFlashCardScene(eng::Engine& e) {
@@ -95,7 +77,7 @@ void BuildFlashCardScene(eng::Engine& e) {
   // The screen object: the carousel and the deck builder, in world units under the camera.
   eng::GameObject& screen = e.CreateObject("FlowView");
   screen.AddComponent<eng::WorldSpace>();
-  auto& voice = screen.AddComponent<eng::AudioSource>();
+  screen.AddComponent<eng::AudioSource>();  // the voice-over, found by the screen itself
   auto& flow = screen.AddComponent<FlowView>();
   auto& contents = screen.AddComponent<Contents>();
 
@@ -123,17 +105,20 @@ void BuildFlashCardScene(eng::Engine& e) {
 
   // Buttons, toggles, banners and the curtain, over the deck.
   eng::GameObject& ui = e.CreateObject("UI");
-  eng::Button& back = IconButton(e, &ui, "BackButton", "button_round", {-282, 566, 0}, {104, 104});
+  eng::Button& back =
+      kit::ButtonPicture(e, &ui, "BackButton", "button_round", {-282, 566, 0}, {104, 104});
   kit::Picture(e, &back.gameObject(), "Icon", "icon_back", {0, 2, 0}, {80, 80})
       .GetComponent<eng::Image>()
       ->raycastTarget = false;
-  eng::Button& lang = IconButton(e, &ui, "LangToggle", "lang_en", {36, 566, 0}, {150, 96});
+  eng::Button& lang = kit::ButtonPicture(e, &ui, "LangToggle", "lang_en", {36, 566, 0}, {150, 96});
   eng::Button& music =
-      IconButton(e, &ui, "MusicButton", "icon_music_on", {184, 566, 0}, {100, 100});
-  eng::Button& vo = IconButton(e, &ui, "VOButton", "icon_voice", {298, 566, 0}, {100, 100});
-  eng::Button& left = IconButton(e, &ui, "LeftButton", "arrow_left", {-185, 40, 0}, {110, 110});
+      kit::ButtonPicture(e, &ui, "MusicButton", "icon_music_on", {184, 566, 0}, {100, 100});
+  eng::Button& vo = kit::ButtonPicture(e, &ui, "VOButton", "icon_voice", {298, 566, 0}, {100, 100});
+  eng::Button& left =
+      kit::ButtonPicture(e, &ui, "LeftButton", "arrow_left", {-185, 40, 0}, {110, 110});
   // Rests off screen: it slides in when the screen is entered through the curtain.
-  eng::Button& right = IconButton(e, &ui, "RightButton", "arrow_right", {600, 40, 0}, {110, 110});
+  eng::Button& right =
+      kit::ButtonPicture(e, &ui, "RightButton", "arrow_right", {600, 40, 0}, {110, 110});
   // The arrows stand over the cards: a finger that drags from one moves the row instead.
   for (eng::Button* arrow : {&left, &right}) {
     arrow->dragThreshold = 12;
@@ -146,11 +131,12 @@ void BuildFlashCardScene(eng::Engine& e) {
   eng::GameObject& banners = e.CreateObject("Banners", &ui);
   banners.localPosition = {0, -478, 0};
   for (int i = 0; i < 3; ++i) {
-    eng::Button& b = kit::ButtonPicture(e, &banners, std::string("Banner_") + kBanners[i].title,
-                                        kBanners[i].sprite, {0, 0, 0}, {600, 150});
-    kit::Label(e, &b.gameObject(), "Name", kBanners[i].title, {70, 24, 0}, {400, 60}, 44);
-    kit::Label2(e, &b.gameObject(), "Line", kBanners[i].line, kBanners[i].lineMalay, {70, -30, 0},
-                {400, 46}, 28, kit::kCream, eng::FontFace::RoundedMedium);
+    const PromotedProduct& p = kPromotedProducts[i];
+    eng::Button& b = kit::ButtonPicture(e, &banners, std::string("Banner_") + p.title, p.banner,
+                                        {0, 0, 0}, {600, 150});
+    kit::Label(e, &b.gameObject(), "Name", p.title, {70, 24, 0}, {400, 60}, 44);
+    kit::Label2(e, &b.gameObject(), "Line", p.line, p.lineMalay, {70, -30, 0}, {400, 46}, 28,
+                kit::kCream, eng::FontFace::RoundedMedium);
     b.gameObject().SetActive(false);
     VORN_BIND_ARG(b.onClick, flow, FlowView, ProductSelect, i);
     flow.VellumoBanner.emplace_back(&b.gameObject());
@@ -177,7 +163,6 @@ void BuildFlashCardScene(eng::Engine& e) {
   VORN_BIND(right.onClick, flow, FlowView, MoveRight);
   VORN_BIND(music.onClick, flow, FlowView, ToggleMusic);
   VORN_BIND(vo.onClick, flow, FlowView, ToggleVoiceOver);
-  (void)voice;
 
   // The deck's content: one entry per name, card i for the name numbered i + 1.
   contents.card = &cardTemplate;
@@ -186,10 +171,7 @@ void BuildFlashCardScene(eng::Engine& e) {
   contents.Malay = e.assets().GetSprite("lang_ms");
   VORN_BIND(lang.onClick, contents, Contents, ToggleLanguage);
   for (const DivineName& n : names.names) {
-    char id[24];
-    std::snprintf(id, sizeof id, "calligraphy/%03d", n.number);
-    contents.arabText.push_back(
-        e.assets().MakeTextSprite(id, n.arabic, eng::FontFace::Arabic, 150, true));
+    contents.arabText.push_back(CalligraphySprite(e.assets(), n));
     contents.phonetics.push_back(n.transliteration);
     contents.trans_en.push_back(n.english);
     contents.trans_my.push_back(n.malay);

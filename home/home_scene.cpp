@@ -1,3 +1,4 @@
+#include "app/product_links.h"
 #include "app/scene_kit.h"
 #include "app/scene_list.h"
 #include "engine/particles.h"
@@ -48,18 +49,6 @@ eng::Button& RoundButton(eng::Engine& e, eng::GameObject* parent, const std::str
   return b;
 }
 
-struct ProductText {
-  const char* sprite;
-  const char* title;
-  const char* line;
-  const char* lineMalay;
-};
-constexpr ProductText kProducts[] = {
-    {"banner_zandoo", "Zandoo", "Count the stars with us!", "Jom kira bintang bersama!"},
-    {"banner_pellavi", "Pellavi", "Grow a garden of words", "Tanam taman kata-kata"},
-    {"banner_corvani", "Corvani", "Sail away into stories", "Belayar ke alam cerita"},
-};
-
 // Tabs: their pictures belong to the pages, so the page in front also shows which tab is
 // chosen; the touch areas and labels sit above both pages.
 constexpr float kTabY = 318;
@@ -102,8 +91,8 @@ void AppsPage(eng::Engine& e, eng::GameObject& page, HomeManager& manager) {
   kit::Label2(e, &page, "Heading", "More apps for little learners", "Lagi aplikasi untuk si kecil",
               {0, 226, 0}, {480, 60}, 34, kInk);
   for (int i = 0; i < 3; ++i) {
-    const ProductText& p = kProducts[i];
-    eng::Button& b = kit::ButtonPicture(e, &page, std::string("Product_") + p.title, p.sprite,
+    const PromotedProduct& p = kPromotedProducts[i];
+    eng::Button& b = kit::ButtonPicture(e, &page, std::string("Product_") + p.title, p.banner,
                                         {0, 110 - 141.0f * static_cast<float>(i), 0}, {500, 125});
     kit::Label(e, &b.gameObject(), "Name", p.title, {58, 20, 0}, {330, 50}, 38);
     kit::Label2(e, &b.gameObject(), "Line", p.line, p.lineMalay, {58, -26, 0}, {330, 40}, 27,

@@ -1,5 +1,3 @@
-#include <cstdio>
-
 #include "app/names_content.h"
 #include "app/scene_kit.h"
 #include "app/scene_list.h"
@@ -250,10 +248,7 @@ void BuildMiniGameScene(eng::Engine& e) {
   VORN_BIND(endless.onClick, manager, MiniGame_Manager, PlayEndless);
 
   for (const DivineName& n : names.names) {
-    char id[24];
-    std::snprintf(id, sizeof id, "calligraphy/%03d", n.number);
-    manager.arabText.push_back(
-        e.assets().MakeTextSprite(id, n.arabic, eng::FontFace::Arabic, 150, true));
+    manager.arabText.push_back(CalligraphySprite(e.assets(), n));
     manager.phonetics.push_back(n.transliteration);
     manager.trans_en.push_back(n.english);
     manager.trans_my.push_back(n.malay);
