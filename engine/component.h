@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 
 #include "engine/object.h"
@@ -14,20 +15,28 @@ class Engine;
 class GameObject;
 class Collider;
 
-// Declares the type name (used in dumps and error lines) and the copy used when a template
-// object is copied.
-#define VORN_COMPONENT(Type)                                                   \
- public:                                                                       \
-  static constexpr const char* kTypeName = #Type;                              \
-  [[nodiscard]] const char* typeName() const override {                        \
-    return #Type;                                                              \
-  }                                                                            \
-                                                                               \
- protected:                                                                    \
-  [[nodiscard]] std::unique_ptr<::eng::Component> CloneImpl() const override { \
-    return std::make_unique<Type>(*this);                                      \
-  }                                                                            \
-                                                                               \
+// Declares the type name (used in dumps and error lines), the copy used when a template
+// object is copied, and the delayed calls, which must name an operation of this very class.
+#define VORN_COMPONENT(Type)                                                               \
+ public:                                                                                   \
+  static constexpr const char* kTypeName = #Type;                                          \
+  [[nodiscard]] const char* typeName() const override {                                    \
+    return #Type;                                                                          \
+  }                                                                                        \
+  template <class T>                                                                       \
+  void Invoke(void (T::*operation)(), double afterSeconds) {                               \
+    ScheduleOwnCall<Type>(operation, afterSeconds, -1);                                    \
+  }                                                                                        \
+  template <class T>                                                                       \
+  void InvokeRepeating(void (T::*operation)(), double afterSeconds, double everySeconds) { \
+    ScheduleOwnCall<Type>(operation, afterSeconds, everySeconds);                          \
+  }                                                                                        \
+                                                                                           \
+ protected:                                                                                \
+  [[nodiscard]] std::unique_ptr<::eng::Component> CloneImpl() const override {             \
+    return std::make_unique<Type>(*this);                                                  \
+  }                                                                                        \
+                                                                                           \
  public:
 
 // Identifies a delayed or repeated call by the operation it calls.
@@ -81,17 +90,8 @@ class Component : public Object {
   void StartRoutine(Routine routine);
   void StopAllRoutines();
 
-  // Delayed and repeated calls, named by the operation so that they can be cancelled.
-  template <class T>
-  void Invoke(void (T::*fn)(), double delay) {
-    ScheduleCall(
-        OperationKey::Of(fn), [fn](Component& c) { (static_cast<T&>(c).*fn)(); }, delay, -1);
-  }
-  template <class T>
-  void InvokeRepeating(void (T::*fn)(), double delay, double rate) {
-    ScheduleCall(
-        OperationKey::Of(fn), [fn](Component& c) { (static_cast<T&>(c).*fn)(); }, delay, rate);
-  }
+  // Delayed and repeated calls (Invoke, InvokeRepeating: declared by VORN_COMPONENT), named by
+  // the operation so that they can be cancelled.
   template <class T>
   void CancelInvoke(void (T::*fn)()) {
     CancelCalls(OperationKey::Of(fn));
@@ -105,6 +105,16 @@ class Component : public Object {
 
  protected:
   [[nodiscard]] virtual std::unique_ptr<Component> CloneImpl() const = 0;
+
+  // The call later runs on this object, so the operation must belong to its class or a base.
+  template <class Self, class T>
+  void ScheduleOwnCall(void (T::*fn)(), double delay, double rate) {
+    static_assert(std::is_base_of_v<T, Self>,
+                  "Invoke and InvokeRepeating take an operation of the calling component's own "
+                  "class (or a base of it): the call runs on this object, never on another");
+    ScheduleCall(
+        OperationKey::Of(fn), [fn](Component& c) { (static_cast<Self&>(c).*fn)(); }, delay, rate);
+  }
 
  private:
   friend class GameObject;
