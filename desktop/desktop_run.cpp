@@ -6,12 +6,12 @@
 #include <stdexcept>
 
 #include "app/names_content.h"
-#include "app/scene_list.h"
 #include "app/vorn_init.h"
-#include "app/vorn_initialization.h"
 #include "engine/backends/sdl/desktop_backend.h"
 #include "engine/backends/sdl/first_frame.h"
 #include "engine/engine.h"
+#include "startup/scene_list.h"
+#include "startup/vorn_initialization.h"
 
 #ifndef VORN_DEFAULT_ASSET_DIR
 #define VORN_DEFAULT_ASSET_DIR "assets"

@@ -9,11 +9,11 @@
 #include <sstream>
 
 #include "app/names_content.h"
-#include "app/scene_list.h"
 #include "app/vorn_init.h"
-#include "app/vorn_initialization.h"
 #include "engine/dump.h"
 #include "engine/prefs_store.h"
+#include "startup/scene_list.h"
+#include "startup/vorn_initialization.h"
 #if __has_include("engine/backends/sdl/screenshot.h")
 #include "engine/backends/sdl/screenshot.h"
 #define VORN_HAS_SCREENSHOT 1

@@ -1,7 +1,8 @@
+#include "flashcards/flashcard_scene.h"
+
 #include "app/names_content.h"
 #include "app/product_links.h"
 #include "app/scene_kit.h"
-#include "app/scene_list.h"
 #include "audio/click_sound.h"
 #include "engine/camera.h"
 #include "engine/collider.h"

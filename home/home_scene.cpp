@@ -1,6 +1,7 @@
+#include "home/home_scene.h"
+
 #include "app/product_links.h"
 #include "app/scene_kit.h"
-#include "app/scene_list.h"
 #include "engine/particles.h"
 #include "home/home_manager.h"
 #include "home/scene_calls.h"

@@ -1,6 +1,7 @@
+#include "minigame/minigame_scene.h"
+
 #include "app/names_content.h"
 #include "app/scene_kit.h"
-#include "app/scene_list.h"
 #include "engine/particles.h"
 #include "minigame/minigame_manager.h"
 #include "minigame/minigame_options.h"

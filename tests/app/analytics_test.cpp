@@ -5,9 +5,12 @@
 #include <vector>
 
 #include "analytics/analytics_tracker.h"
-#include "app/scene_list.h"
 #include "app/vorn_init.h"
-#include "app/vorn_initialization.h"
+#include "flashcards/flashcard_scene.h"
+#include "home/home_scene.h"
+#include "minigame/minigame_scene.h"
+#include "startup/startup_scene.h"
+#include "startup/vorn_initialization.h"
 #include "tests/app/app_run.h"
 
 namespace {

@@ -3,9 +3,10 @@
 #include <optional>
 #include <string>
 
-#include "app/scene_list.h"
 #include "app/vorn_init.h"
-#include "app/vorn_initialization.h"
+#include "home/home_scene.h"
+#include "startup/startup_scene.h"
+#include "startup/vorn_initialization.h"
 #include "tests/app/app_run.h"
 
 namespace {

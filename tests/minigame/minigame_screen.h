@@ -12,7 +12,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/scene_list.h"
 #include "app/vorn_init.h"
 #include "desktop/headless_session.h"
 #include "engine/audio.h"
@@ -22,6 +21,7 @@
 #include "engine/ui.h"
 #include "minigame/minigame_manager.h"
 #include "minigame/minigame_options.h"
+#include "minigame/minigame_scene.h"
 #include "tests/support/test_launch.h"
 
 struct MiniGameSetup {

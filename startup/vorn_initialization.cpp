@@ -1,4 +1,4 @@
-#include "app/vorn_initialization.h"
+#include "startup/vorn_initialization.h"
 
 #include "app/vorn_init.h"
 #include "engine/engine.h"

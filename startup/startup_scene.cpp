@@ -1,8 +1,9 @@
+#include "startup/startup_scene.h"
+
 #include "app/pop_in.h"
 #include "app/scene_kit.h"
-#include "app/scene_list.h"
-#include "app/vorn_initialization.h"
 #include "notifications/notification_handler.h"
+#include "startup/vorn_initialization.h"
 
 void BuildStartupScene(eng::Engine& e) {
   eng::GameObject& canvas = e.CreateObject("Canvas");

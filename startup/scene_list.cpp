@@ -1,4 +1,9 @@
-#include "app/scene_list.h"
+#include "startup/scene_list.h"
+
+#include "flashcards/flashcard_scene.h"
+#include "home/home_scene.h"
+#include "minigame/minigame_scene.h"
+#include "startup/startup_scene.h"
 
 std::vector<eng::SceneDef> AppBuildList() {
   return {

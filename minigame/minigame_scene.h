@@ -1,0 +1,8 @@
+#pragma once
+
+namespace eng {
+class Engine;
+}
+
+// Scene content of the mini game screen.
+void BuildMiniGameScene(eng::Engine& engine);

@@ -1,0 +1,46 @@
+#include "tests/layers/include_layers.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+std::string Lines(const std::vector<std::string>& v) {
+  std::string s;
+  for (const std::string& line : v) s += line + "\n";
+  return s;
+}
+
+TEST(Layers, EveryIncludeOfTheTreeRunsDownTheLayers) {
+  const std::vector<std::string> wrong = layers::WrongWayIncludes(VORN_SOURCE_DIR);
+  EXPECT_TRUE(wrong.empty()) << Lines(wrong);
+}
+
+TEST(Layers, PlantedWrongWayIncludesAreNamedByFileAndLine) {
+  const std::vector<std::string> wrong =
+      layers::WrongWayIncludes(std::string(VORN_SOURCE_DIR) + "/tests/layers/fixture");
+  EXPECT_EQ(wrong, (std::vector<std::string>{
+                       "engine/scheduler.h:3: engine may not include app/vorn_init.h",
+                       "home/home_manager.cpp:4: home may not include flashcards/flow_view.h",
+                       "web/web_main.cpp:1: folder 'web' has no row in the layer table",
+                   }))
+      << Lines(wrong);
+}
+
+// Bottom up: a folder may include only folders listed above its own row, so no arrow can come
+// back round.
+TEST(Layers, EachRowIncludesOnlyRowsAboveIt) {
+  std::vector<std::string_view> above;
+  for (const layers::Layer& row : layers::kLayers) {
+    for (std::string_view target : row.mayInclude)
+      EXPECT_NE(std::find(above.begin(), above.end(), target), above.end())
+          << row.folder << " may include " << target << ", which is not listed above it";
+    above.push_back(row.folder);
+  }
+}
+
+}  // namespace
