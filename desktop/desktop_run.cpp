@@ -1,17 +1,13 @@
 #include "desktop/desktop_run.h"
 
 #include <chrono>
-#include <filesystem>
 #include <iostream>
 #include <stdexcept>
 
-#include "app/names_content.h"
-#include "app/vorn_init.h"
 #include "engine/backends/sdl/desktop_backend.h"
 #include "engine/backends/sdl/first_frame.h"
 #include "engine/engine.h"
-#include "startup/scene_list.h"
-#include "startup/vorn_initialization.h"
+#include "startup/app_launch.h"
 
 #ifndef VORN_DEFAULT_ASSET_DIR
 #define VORN_DEFAULT_ASSET_DIR "assets"
@@ -20,19 +16,15 @@
 int RunDesktop(const LaunchOptions& options) {
   const std::string assets = options.assetDir.empty() ? VORN_DEFAULT_ASSET_DIR : options.assetDir;
   const std::string data = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
-  if (const std::string bad = CheckNamesContent(assets); !bad.empty()) {
+  AppLaunch launch{assets, data, options.scene};
+  launch.listener = [](const eng::TraceEvent& e) {
+    if (e.kind == "log") std::cerr << e["text"].str() << "\n";
+  };
+  if (const std::string bad = PrepareAppFolders(launch); !bad.empty()) {
     std::cerr << "error: " << bad << "\n";
     return 2;
   }
-  std::error_code ec;
-  std::filesystem::create_directories(data, ec);
-  if (ec) {
-    std::cerr << "error: cannot make the data folder " << data << ": " << ec.message() << "\n";
-    return 2;
-  }
 
-  Vorn_Init::ResetForNewRun();
-  Vorn_Initialization::sceneAfterStartup = options.scene;
   eng::DesktopOptions desktop;
   desktop.assetRoot = assets;
   desktop.dataDir = data;
@@ -48,15 +40,8 @@ int RunDesktop(const LaunchOptions& options) {
     return 2;
   }
 
-  eng::EngineConfig config;
-  config.assetRoot = assets;
-  config.prefsPath = data + "/prefs.txt";
-  config.dataDir = data;
-  config.listener = [](const eng::TraceEvent& e) {
-    if (e.kind == "log") std::cerr << e["text"].str() << "\n";
-  };
-  eng::Engine engine(*backend, config);
-  engine.SetBuildList(AppBuildList());
+  const std::unique_ptr<eng::Engine> app = LaunchApp(*backend, launch);
+  eng::Engine& engine = *app;
 
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();

@@ -12,8 +12,7 @@
 #include "app/vorn_init.h"
 #include "engine/dump.h"
 #include "engine/prefs_store.h"
-#include "startup/scene_list.h"
-#include "startup/vorn_initialization.h"
+#include "startup/app_launch.h"
 #if __has_include("engine/backends/sdl/screenshot.h")
 #include "engine/backends/sdl/screenshot.h"
 #define VORN_HAS_SCREENSHOT 1
@@ -193,17 +192,10 @@ void HeadlessSession::Launch(eng::Trace::Listener listener) {
   earlyPrefs_.reset();  // every write is on disk; the app reads the store afresh
   std::error_code ec;
   std::filesystem::create_directories(options_.dataDir, ec);
-  Vorn_Init::ResetForNewRun();
-  Vorn_Initialization::sceneAfterStartup = options_.scene;
-  eng::EngineConfig config;
-  config.assetRoot = options_.assetDir;
-  config.prefsPath = options_.dataDir + "/prefs.txt";
-  config.dataDir = options_.dataDir;
-  config.listener = std::move(listener);
-  engine_ = std::make_unique<eng::Engine>(*backend_, config);
+  engine_ = LaunchApp(*backend_,
+                      {options_.assetDir, options_.dataDir, options_.scene, std::move(listener)});
   backend_->virtualClock().Follow(&engine_->time());
   if (options_.seed) engine_->random().Seed(*options_.seed);
-  engine_->SetBuildList(AppBuildList());
 }
 
 void HeadlessSession::Frame() {

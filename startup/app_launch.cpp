@@ -1,0 +1,30 @@
+#include "startup/app_launch.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "app/names_content.h"
+#include "app/vorn_init.h"
+#include "startup/scene_list.h"
+#include "startup/vorn_initialization.h"
+
+std::string PrepareAppFolders(const AppLaunch& launch) {
+  if (std::string bad = CheckNamesContent(launch.assetDir); !bad.empty()) return bad;
+  std::error_code ec;
+  std::filesystem::create_directories(launch.dataDir, ec);
+  if (ec) return "cannot make the data folder " + launch.dataDir + ": " + ec.message();
+  return {};
+}
+
+std::unique_ptr<eng::Engine> LaunchApp(eng::Backend& backend, const AppLaunch& launch) {
+  Vorn_Init::ResetForNewRun();
+  Vorn_Initialization::sceneAfterStartup = launch.scene;
+  eng::EngineConfig config;
+  config.assetRoot = launch.assetDir;
+  config.prefsPath = launch.dataDir + "/prefs.txt";
+  config.dataDir = launch.dataDir;
+  config.listener = launch.listener;
+  auto engine = std::make_unique<eng::Engine>(backend, config);
+  engine->SetBuildList(AppBuildList());
+  return engine;
+}

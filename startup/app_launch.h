@@ -1,0 +1,23 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/backend.h"
+#include "engine/engine.h"
+
+// What every front end (the window, the automation driver, the browser) starts the app with.
+struct AppLaunch {
+  std::string assetDir;  // what the build copied: pictures, sounds, fonts, the names
+  std::string dataDir;   // where the app keeps the store, the usage report and the reminder plan
+  std::string scene;     // opened after the start-up scene instead of the home screen
+  eng::Trace::Listener listener = {};
+};
+
+// Checks the names content and makes the data folder. Empty when the app can start, otherwise
+// what stands in the way.
+[[nodiscard]] std::string PrepareAppFolders(const AppLaunch& launch);
+
+// Resets the process-wide state and makes the engine: the store in the data folder and the
+// scene list. The first Step opens the start-up scene.
+[[nodiscard]] std::unique_ptr<eng::Engine> LaunchApp(eng::Backend& backend,
+                                                     const AppLaunch& launch);
