@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "app/names_content.h"
+#include "app/parental_gate.h"
 #include "app/vorn_init.h"
 #include "engine/dump.h"
 #include "engine/prefs_store.h"
@@ -76,9 +77,9 @@ eng::LocalDateTime SystemNow() {
   return eng::LocalDateTime::fromUnixSeconds(seconds, static_cast<int>(local.tm_gmtoff / 60));
 }
 
-const char* kCommands[] = {"wait", "tap",   "press",  "release",   "touch",  "drag",
-                           "key",  "pause", "resume", "quit",      "dialog", "clock",
-                           "dump", "state", "pref",   "screenshot"};
+const char* kCommands[] = {"wait", "tap",   "press",  "release",    "touch",  "drag",
+                           "key",  "pause", "resume", "quit",       "dialog", "clock",
+                           "dump", "state", "pref",   "screenshot", "gate"};
 
 std::string CheckForm(const ScriptLine& l) {
   const auto& a = l.args;
@@ -128,6 +129,9 @@ std::string CheckForm(const ScriptLine& l) {
     return "pref needs 'KEY int N', 'KEY text T' or 'KEY delete'";
   } else if (c == "screenshot") {
     if (a.size() != 1) return "screenshot needs one FILE.png";
+  } else if (c == "gate") {
+    if (a.size() != 1 || (a[0] != "answer" && a[0] != "wrong" && a[0] != "close"))
+      return "gate needs answer, wrong or close";
   }
   return {};
 }
@@ -232,6 +236,44 @@ eng::Vec2 HeadlessSession::CentreOf(eng::GameObject& o) const {
   return {r.x + r.w / 2, r.y + r.h / 2};
 }
 
+void HeadlessSession::Tap(eng::GameObject& o) {
+  const eng::Vec2 p = CentreOf(o);
+  engine_->input().PointerDown(0, p);
+  Frame();
+  engine_->input().PointerUp(0, p);
+  Frame();
+}
+
+bool HeadlessSession::AnswerGate(const std::string& how, std::string* error) {
+  auto* gate = engine_->FindObjectOfType<ParentalGate>();
+  if (!gate || !gate->isOpen()) {
+    if (error) *error = "no grown-up gate is open";
+    return false;
+  }
+  // Pressed key by key, as a grown-up would.
+  std::vector<std::string> keys;
+  if (how == "close") {
+    keys.push_back("Close");
+  } else {
+    keys.assign(gate->typed().size(), "Erase");  // whatever was typed before goes first
+    // One more than the answer is still two digits: answers run from 10 to 81.
+    const int n = how == "answer" ? gate->expected() : gate->expected() + 1;
+    for (const char d : std::to_string(n)) keys.push_back(std::string("Key") + d);
+    keys.push_back("OK");
+  }
+  eng::GameObject* card = gate->gameObject().FindChild("Card");
+  for (const std::string& k : keys) {
+    eng::GameObject* key = card ? card->FindChild(k) : nullptr;
+    if (!key) {
+      if (error) *error = "the grown-up gate has no key " + k;
+      return false;
+    }
+    Tap(*key);
+    if (finished_) break;
+  }
+  return true;
+}
+
 bool HeadlessSession::WritePref(eng::PrefsStore& prefs, const ScriptLine& l, std::string* error) {
   const std::string& key = l.args[0];
   if (l.args[1] == "int")
@@ -287,6 +329,8 @@ bool HeadlessSession::Execute(const ScriptLine& l, std::string* error) {
   eng::Input& input = engine_->input();
   if (c == "wait") {
     Wait(std::stod(a[0]));
+  } else if (c == "gate") {
+    return AnswerGate(a[0], error);
   } else if (c == "tap" || c == "press" || c == "release") {
     eng::GameObject* o = Resolve(Join(a, 0), error);
     if (!o) return false;

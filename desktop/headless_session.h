@@ -56,6 +56,9 @@ class HeadlessSession {
  private:
   [[nodiscard]] eng::GameObject* Resolve(const std::string& path, std::string* error);
   [[nodiscard]] eng::Vec2 CentreOf(eng::GameObject& o) const;
+  void Tap(eng::GameObject& o);
+  // Answers the open grown-up gate rightly ("answer"), wrongly ("wrong"), or closes it.
+  bool AnswerGate(const std::string& how, std::string* error);
   static bool WritePref(eng::PrefsStore& prefs, const ScriptLine& line, std::string* error);
   void EmitState();
 

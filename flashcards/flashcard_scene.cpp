@@ -1,6 +1,7 @@
 #include "flashcards/flashcard_scene.h"
 
 #include "app/names_content.h"
+#include "app/parental_gate_content.h"
 #include "app/product_links.h"
 #include "app/scene_kit.h"
 #include "audio/click_sound.h"
@@ -130,6 +131,8 @@ void BuildFlashCardScene(eng::Engine& e) {
               eng::FontFace::RoundedMedium);
 
   eng::GameObject& banners = e.CreateObject("Banners", &ui);
+  // Made now, drawn over everything but the curtain: the banners lead out of the app.
+  ParentalGate& gate = kit::GrownUpGate(e, &ui);
   banners.localPosition = {0, -478, 0};
   for (int i = 0; i < 3; ++i) {
     const PromotedProduct& p = kPromotedProducts[i];
@@ -139,7 +142,7 @@ void BuildFlashCardScene(eng::Engine& e) {
     kit::Label2(e, &b.gameObject(), "Line", p.line, p.lineMalay, {70, -30, 0}, {400, 46}, 28,
                 kit::kCream, eng::FontFace::RoundedMedium);
     b.gameObject().SetActive(false);
-    VORN_BIND_ARG(b.onClick, flow, FlowView, ProductSelect, i);
+    VORN_BIND_ARG(kit::Gated(b, gate).onPassed, flow, FlowView, ProductSelect, i);
     flow.VellumoBanner.emplace_back(&b.gameObject());
   }
   eng::GameObject& curtainObj = kit::Curtain(e, &ui, "SlidingEffect", 0);

@@ -1,5 +1,6 @@
 #include "home/home_scene.h"
 
+#include "app/parental_gate_content.h"
 #include "app/product_links.h"
 #include "app/scene_kit.h"
 #include "engine/particles.h"
@@ -71,7 +72,7 @@ eng::GameObject& Page(eng::Engine& e, eng::GameObject* parent, const std::string
   return page;
 }
 
-void AboutPage(eng::Engine& e, eng::GameObject& page, HomeManager& manager) {
+void AboutPage(eng::Engine& e, eng::GameObject& page, HomeManager& manager, ParentalGate& gate) {
   kit::Picture(e, &page, "MakerLogo", "maker_logo", {0, 168, 0}, {190, 190})
       .GetComponent<eng::Image>()
       ->raycastTarget = false;
@@ -82,13 +83,13 @@ void AboutPage(eng::Engine& e, eng::GameObject& page, HomeManager& manager) {
               {0, -62, 0}, {470, 130}, 32, kInk, eng::FontFace::RoundedMedium);
   eng::Button& web = LinkButton(e, &page, "WebsiteLink", "icon_globe", "Our website",
                                 "Laman web kami", {0, -180, 0}, {380, 104});
-  VORN_BIND(web.onClick, manager, HomeManager, GoToToylume);
+  VORN_BIND(kit::Gated(web, gate).onPassed, manager, HomeManager, GoToToylume);
   eng::Button& fb = LinkButton(e, &page, "FacebookLink", "icon_heart", "Follow us", "Ikuti kami",
                                {0, -300, 0}, {380, 104});
-  VORN_BIND(fb.onClick, manager, HomeManager, FollowFacebook);
+  VORN_BIND(kit::Gated(fb, gate).onPassed, manager, HomeManager, FollowFacebook);
 }
 
-void AppsPage(eng::Engine& e, eng::GameObject& page, HomeManager& manager) {
+void AppsPage(eng::Engine& e, eng::GameObject& page, HomeManager& manager, ParentalGate& gate) {
   kit::Label2(e, &page, "Heading", "More apps for little learners", "Lagi aplikasi untuk si kecil",
               {0, 226, 0}, {480, 60}, 34, kInk);
   for (int i = 0; i < 3; ++i) {
@@ -98,11 +99,11 @@ void AppsPage(eng::Engine& e, eng::GameObject& page, HomeManager& manager) {
     kit::Label(e, &b.gameObject(), "Name", p.title, {58, 20, 0}, {330, 50}, 38);
     kit::Label2(e, &b.gameObject(), "Line", p.line, p.lineMalay, {58, -26, 0}, {330, 40}, 27,
                 kit::kCream, eng::FontFace::RoundedMedium);
-    VORN_BIND_ARG(b.onClick, manager, HomeManager, ProductSelect, i);
+    VORN_BIND_ARG(kit::Gated(b, gate).onPassed, manager, HomeManager, ProductSelect, i);
   }
   eng::Button& all = LinkButton(e, &page, "AllApps", "icon_cards", "All our apps",
                                 "Semua aplikasi kami", {0, -305, 0}, {380, 100});
-  VORN_BIND_ARG(all.onClick, manager, HomeManager, ProductSelect, 3);
+  VORN_BIND_ARG(kit::Gated(all, gate).onPassed, manager, HomeManager, ProductSelect, 3);
 }
 
 eng::GameObject& SparkleTemplate(eng::Engine& e, eng::GameObject& parent) {
@@ -197,6 +198,9 @@ void BuildHomeScene(eng::Engine& e) {
   touch.ShortMagic = &shortMagic;
   touch.LongMagic = &longMagic;
 
+  // Everything that leaves the app asks a grown-up first.
+  ParentalGate& gate = kit::GrownUpGate(e, &canvas);
+
   // The curtain rests out of view; an arrival through it places it over the screen first.
   eng::GameObject& curtainObj = kit::Curtain(e, &canvas, "SifatraTransition", 1000);
 
@@ -215,7 +219,7 @@ void BuildHomeScene(eng::Engine& e) {
   VORN_BIND(cards.onClick, manager, HomeManager, Sifatra);
   VORN_BIND(quiz.onClick, manager, HomeManager, PopupMiniGame);
   VORN_BIND(info.onClick, manager, HomeManager, InfoOpen);
-  VORN_BIND(website.onClick, manager, HomeManager, GoToToylume);
+  VORN_BIND(kit::Gated(website, gate).onPassed, manager, HomeManager, GoToToylume);
   VORN_BIND(close.onClick, manager, HomeManager, InfoClose);
   VORN_BIND(dimClose.onClick, manager, HomeManager, InfoClose);
   VORN_BIND(tabs[0]->onClick, manager, HomeManager, SwitchContent_01);
@@ -223,8 +227,8 @@ void BuildHomeScene(eng::Engine& e) {
   // A tap drops the flying mosque back with a bounce; a while later it rises again.
   VORN_BIND(mosque.onClick, manager, HomeManager, ReleaseMosque);
   VORN_BIND(mosque.onClick, manager, HomeManager, FlyMosque);
-  AboutPage(e, about, manager);
-  AppsPage(e, apps, manager);
+  AboutPage(e, about, manager, gate);
+  AppsPage(e, apps, manager, gate);
 
   eng::GameObject& decorations = e.CreateObject("Decorations");
   auto& rise = decorations.AddComponent<SceneCalls>();

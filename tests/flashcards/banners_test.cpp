@@ -93,4 +93,34 @@ TEST_F(Banners, ASingleBannerSimplyStays) {
   EXPECT_FALSE(Object("UI/Banners/Banner_Corvani").activeSelf());
 }
 
+TEST_F(Banners, ATapOpensTheStorePageOnlyPastTheGrownUpGateAndThenReportsIt) {
+  RunUntil(startedAt() + 2.1);
+  const int b = flow().currentBanner();
+  const std::string names[] = {"Zandoo", "Pellavi", "Corvani"};
+  const double before = now();
+  Tap("UI/Banners/Banner_" + names[b]);
+  EXPECT_TRUE(Object("UI/GrownUpGate").activeSelf());
+  Run("gate", {"close"});
+  Tap("UI/Banners/Banner_" + names[b]);
+  Run("gate", {"wrong"});
+  EXPECT_TRUE(engine().trace().OfKind("bridge").empty() ||
+              engine().trace().OfKind("bridge").back().t < before);
+  for (const auto& e : engine().trace().OfKind("event")) EXPECT_LT(e.t, before);
+  Tap("UI/Banners/Banner_" + names[b]);
+  Run("gate", {"answer"});
+  std::vector<std::string> order;
+  for (const auto& e : engine().trace().events())
+    if (e.t >= before && (e.kind == "bridge" || e.kind == "event")) {
+      order.push_back(e.kind);
+      if (e.kind == "event") {
+        EXPECT_EQ(e["category"].str(), "Flash Card");
+        EXPECT_EQ(e["action"].str(), "Banner Ads");
+        EXPECT_EQ(e["label"].str(), names[b]);
+      } else {
+        EXPECT_EQ(e["method"].str(), "OpenURL");
+      }
+    }
+  EXPECT_EQ(order, (std::vector<std::string>{"bridge", "event"}));
+}
+
 }  // namespace

@@ -75,6 +75,7 @@ class HomeScreen : public ::testing::Test {
 
   static constexpr const char* kInfoBox = "Canvas/InfoBoxHolder/InfoBox";
   static constexpr const char* kDim = "Canvas/BlackBackgroundPopup";
+  static constexpr const char* kGate = "Canvas/GrownUpGate";
 
  private:
   std::string dataDir_;

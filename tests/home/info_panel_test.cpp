@@ -94,6 +94,7 @@ TEST_F(Panel, TheChosenTabPageStaysInFrontAcrossClosingAndReopening) {
   // The page behind catches nothing: a tap on its link lands on the front page's button there.
   const double before = now();
   Tap("Canvas/InfoBoxHolder/InfoBox/Pages/AboutPage/FacebookLink");
+  Run("gate", {"answer"});
   const auto events = Of("event", before);
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0]["action"].str(), "Unknown");
@@ -146,6 +147,12 @@ TEST_P(Links, OpenTheirPageAndReportInTheirOrder) {
     Tap("Canvas/InfoBoxHolder/InfoBox/Tab2Button");
   const double before = now();
   Tap(std::string("Canvas/InfoBoxHolder/InfoBox/Pages/") + c.path);
+  // Nothing leaves the app before a grown-up has answered.
+  EXPECT_TRUE(Object(kGate).activeSelf());
+  EXPECT_TRUE(Of("bridge", before).empty());
+  EXPECT_TRUE(Of("event", before).empty());
+  Run("gate", {"answer"});
+  EXPECT_FALSE(Object(kGate).activeSelf());
   const auto opened = Of("bridge", before);
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened[0]["method"].str(), "OpenURL");
@@ -187,6 +194,8 @@ TEST_F(HomeScreen, AnyOtherProductIndexOpensTheDeveloperPage) {
 TEST_F(HomeScreen, TheWebsiteButtonOpensTheWebsite) {
   const double before = now();
   Tap("Canvas/WebsiteButton");
+  EXPECT_TRUE(Of("bridge", before).empty());
+  Run("gate", {"answer"});
   const auto opened = Of("bridge", before);
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened[0]["args"].arr().at(0)["value"].str(), "https://www.vellumotoylume.com");
