@@ -65,7 +65,7 @@ eng::GameObject& Music(eng::Engine& e, const std::string& clip, float volume) {
   eng::GameObject& o = e.CreateObject("BGM");
   o.tag = "BGM";
   auto& src = o.AddComponent<eng::AudioSource>();
-  src.clip = e.assets().GetClip(clip);
+  src.SetClip(e.assets().GetClip(clip));
   src.loop = true;
   src.playOnAwake = true;
   src.SetVolume(volume);

@@ -1,6 +1,7 @@
 #include "engine/audio.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/engine.h"
 
@@ -8,9 +9,9 @@ namespace eng {
 
 AudioSource::AudioSource(const AudioSource& other)
     : Component(other),
-      clip(other.clip),
       loop(other.loop),
       playOnAwake(other.playOnAwake),
+      clip_(other.clip_),
       volume_(other.volume_) {}
 
 void AudioSource::Record(const char* action) const {
@@ -30,15 +31,21 @@ void AudioSource::SetVolume(float v) {
   }
 }
 
+void AudioSource::SetClip(Clip clip) {
+  if (clip == clip_) return;
+  Stop();
+  clip_ = std::move(clip);
+}
+
 void AudioSource::Play() {
   if (!isActiveAndEnabled()) return;
   if (voice_ >= 0) engine().audio().Stop(voice_);
   voice_ = -1;
-  playingClip_ = clip ? clip->name : std::string();
-  playingLength_ = clip ? clip->length : 0;
+  playingClip_ = clip_ ? clip_->name : std::string();
+  playingLength_ = clip_ ? clip_->length : 0;
   playing_ = true;
   startedAt_ = engine().time().unscaledTime;
-  if (clip) voice_ = engine().audio().Play(*clip, volume_, loop);
+  if (clip_) voice_ = engine().audio().Play(*clip_, volume_, loop);
   Record("play");
 }
 

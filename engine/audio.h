@@ -24,7 +24,9 @@ class AudioSource : public Component {
   AudioSource() = default;
   AudioSource(const AudioSource& other);
 
-  Clip clip;
+  [[nodiscard]] const Clip& clip() const { return clip_; }
+  // A new clip stops what the source is playing, as a mixer channel given a new sound does.
+  void SetClip(Clip clip);
   bool loop = false;
   bool playOnAwake = false;
 
@@ -40,6 +42,7 @@ class AudioSource : public Component {
 
  private:
   void Record(const char* action) const;
+  Clip clip_;
   float volume_ = 1;
   int voice_ = -1;
   bool playing_ = false;

@@ -48,11 +48,12 @@ Json DumpObject(const GameObject& o) {
                                                      {"onClick", Names(b->onClick)}}));
     }
     if (auto* a = dynamic_cast<const AudioSource*>(c.get())) {
-      out.emplace_back("audio", Json(Json::Object{{"clip", a->clip ? Json(a->clip->name) : Json()},
-                                                  {"enabled", a->enabled()},
-                                                  {"playing", a->isPlaying()},
-                                                  {"volume", a->volume()},
-                                                  {"loop", a->loop}}));
+      out.emplace_back("audio",
+                       Json(Json::Object{{"clip", a->clip() ? Json(a->clip()->name) : Json()},
+                                         {"enabled", a->enabled()},
+                                         {"playing", a->isPlaying()},
+                                         {"volume", a->volume()},
+                                         {"loop", a->loop}}));
     }
   }
   out.emplace_back("components", Json(std::move(components)));

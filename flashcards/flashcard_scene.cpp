@@ -94,7 +94,7 @@ void BuildFlashCardScene(eng::Engine& e) {
   triggerVolume.isTrigger = true;
   triggerVolume.halfExtents = {0.05f, 1, 0.5f};
   auto& flip = trigger.AddComponent<eng::AudioSource>();
-  flip.clip = e.assets().GetClip("sfx/cardflip");
+  flip.SetClip(e.assets().GetClip("sfx/cardflip"));
   flip.SetVolume(0.5f);
   trigger.AddComponent<ClickSound>();
 
@@ -149,7 +149,7 @@ void BuildFlashCardScene(eng::Engine& e) {
 
   eng::GameObject& sfx = e.CreateObject("Sfx");
   auto& click = sfx.AddComponent<eng::AudioSource>();
-  click.clip = e.assets().GetClip("sfx/click");
+  click.SetClip(e.assets().GetClip("sfx/click"));
 
   eng::GameObject& bgm = kit::Music(e, "music/flashcards", 0.6f);
 

@@ -304,15 +304,15 @@ eng::Routine FlowView::VO_Play() {
     co_return;
   const eng::Clip& clip = VO_FlashCard[static_cast<std::size_t>(_current)];
   if (!clip || !VoiceOver) co_return;
-  VoiceOver->clip = clip;
+  VoiceOver->SetClip(clip);
   if (!VoiceOver->isPlaying()) VoiceOver->Play();
 }
 
 void FlowView::PlayVO() {
   if (!VoiceOver || VoiceOver->isPlaying()) return;
-  VoiceOver->clip = _current >= 0 && _current < static_cast<std::int32_t>(VO_FlashCard.size())
-                        ? VO_FlashCard[static_cast<std::size_t>(_current)]
-                        : nullptr;
+  VoiceOver->SetClip(_current >= 0 && _current < static_cast<std::int32_t>(VO_FlashCard.size())
+                         ? VO_FlashCard[static_cast<std::size_t>(_current)]
+                         : nullptr);
   VoiceOver->Play();
 }
 

@@ -188,11 +188,11 @@ void BuildHomeScene(eng::Engine& e) {
   eng::GameObject& sparkles = e.CreateObject("SprinkleEffectManager", &canvas);
   auto& touch = sparkles.AddComponent<TouchEffect>();
   auto& shortMagic = sparkles.AddComponent<eng::AudioSource>();
-  shortMagic.clip = e.assets().GetClip("sfx/magic_short");
+  shortMagic.SetClip(e.assets().GetClip("sfx/magic_short"));
   shortMagic.SetVolume(0.6f);
   eng::GameObject& longObj = e.CreateObject("LongMagic", &sparkles);
   auto& longMagic = longObj.AddComponent<eng::AudioSource>();
-  longMagic.clip = e.assets().GetClip("sfx/magic_long");
+  longMagic.SetClip(e.assets().GetClip("sfx/magic_long"));
   longMagic.SetVolume(0.5f);
   touch.particle = &SparkleTemplate(e, sparkles);
   touch.ShortMagic = &shortMagic;

@@ -155,7 +155,7 @@ eng::Routine MiniGame_Manager::CheckAnswer(std::int32_t ans,
     if (CorrectSFx) CorrectSFx->Play();
     RandomizeCheer();
     if (SpeechBubble) ScaleXY(*SpeechBubble, 0.85f, 0.7, eng::Ease::EaseOutExpo);
-    if (VO_Clip && VO_Clip->clip) VO_Clip->Play();
+    if (VO_Clip && VO_Clip->clip()) VO_Clip->Play();
     isAnswering = true;
     for (const auto& o : Options) {
       if (!o || o == ButtonClick.get()) continue;
@@ -217,7 +217,7 @@ void MiniGame_Manager::RandomizeCheer() {
   const auto c = static_cast<std::size_t>(Cheer[rand_correctCheer]);
   const bool english = Vorn_Init::isEnglish;
   SetText(Cheers, english ? quiz::kCheersEnglish[c] : quiz::kCheersMalay[c]);
-  if (VO_Clip) VO_Clip->clip = english ? ENG_VO[c] : MY_VO[c];
+  if (VO_Clip) VO_Clip->SetClip(english ? ENG_VO[c] : MY_VO[c]);
   rand_correctCheer = rand_correctCheer < quiz::kCheerCount - 1 ? rand_correctCheer + 1 : 0;
 }
 
@@ -473,6 +473,6 @@ void MiniGame_Manager::ToggleLanguage() {
 void MiniGame_Manager::PlayCurrentCardName() {
   if (!VO_Clip) return;
   const auto n = static_cast<std::size_t>(Questions[CurrentQuestion]);
-  VO_Clip->clip = n < VO_FlashCard.size() ? VO_FlashCard[n] : nullptr;
+  VO_Clip->SetClip(n < VO_FlashCard.size() ? VO_FlashCard[n] : nullptr);
   VO_Clip->Play();
 }

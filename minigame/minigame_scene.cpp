@@ -199,7 +199,7 @@ void BuildMiniGameScene(eng::Engine& e) {
   eng::GameObject& sfx = e.CreateObject("Sfx");
   auto sound = [&](const char* name, const char* clip) -> eng::AudioSource& {
     auto& s = e.CreateObject(name, &sfx).AddComponent<eng::AudioSource>();
-    s.clip = e.assets().GetClip(clip);
+    s.SetClip(e.assets().GetClip(clip));
     return s;
   };
   manager.CorrectSFx = &sound("Correct", "sfx/correct");

@@ -137,7 +137,7 @@ class ClickSoundContact : public ::testing::Test {
     auto& trigger = pad.AddComponent<eng::Collider>();
     trigger.isTrigger = true;
     source_ = &pad.AddComponent<eng::AudioSource>();
-    source_->clip = e.assets().GetClip("sfx/click");
+    source_->SetClip(e.assets().GetClip("sfx/click"));
     pad.AddComponent<ClickSound>();
     ball_ = &e.CreateObject("Ball");
     ball_->localPosition = {100, 0, 0};

@@ -19,15 +19,15 @@ class AudioSources : public EngineTest {
                                              << "music/home\tmusic/home.ogg\t30\n";
     Run([&](Engine& e) {
       source_ = &e.CreateObject("Voice").AddComponent<AudioSource>();
-      source_->clip = e.assets().GetClip("names/001");
+      source_->SetClip(e.assets().GetClip("names/001"));
     });
   }
   AudioSource* source_ = nullptr;
 };
 
 TEST_F(AudioSources, PlayForTheirClipsLengthOnTheVirtualClock) {
-  ASSERT_TRUE(source_->clip);
-  EXPECT_EQ(source_->clip->length, 1.25);
+  ASSERT_TRUE(source_->clip());
+  EXPECT_EQ(source_->clip()->length, 1.25);
   source_->Play();
   EXPECT_TRUE(source_->isPlaying());
   engine_.Step(0.1);
@@ -73,7 +73,7 @@ TEST_F(AudioSources, PlayOnAwakeStartsWithTheScene) {
   GameObject& o = engine_.CreateObject("Music2");
   o.SetActive(false);
   AudioSource& m2 = o.AddComponent<AudioSource>();
-  m2.clip = engine_.assets().GetClip("music/home");
+  m2.SetClip(engine_.assets().GetClip("music/home"));
   m2.playOnAwake = true;
   o.SetActive(true);
   EXPECT_TRUE(m2.isPlaying());
@@ -81,6 +81,27 @@ TEST_F(AudioSources, PlayOnAwakeStartsWithTheScene) {
   ASSERT_FALSE(audio.empty());
   EXPECT_EQ(audio.back()["action"].str(), "play");
   EXPECT_EQ(audio.back()["clip"].str(), "music/home");
+}
+
+TEST_F(AudioSources, ANewClipStopsWhatWasPlayingAndTheSameClipDoesNot) {
+  source_->Play();
+  source_->SetClip(engine_.assets().GetClip("names/001"));
+  EXPECT_TRUE(source_->isPlaying());
+  EXPECT_TRUE(backend_.headlessAudio().stoppedVoices().empty());
+
+  source_->SetClip(engine_.assets().GetClip("music/home"));
+  EXPECT_FALSE(source_->isPlaying());
+  EXPECT_EQ(backend_.headlessAudio().stoppedVoices(),
+            (std::vector<int>{0}));  // the mixer is told too
+  const auto audio = engine_.trace().OfKind("audio");
+  ASSERT_FALSE(audio.empty());
+  EXPECT_EQ(audio.back()["action"].str(), "stop");
+  EXPECT_EQ(audio.back()["clip"].str(), "names/001");
+
+  source_->Play();
+  EXPECT_TRUE(source_->isPlaying());
+  source_->SetClip(nullptr);  // an empty clip silences it as well
+  EXPECT_FALSE(source_->isPlaying());
 }
 
 TEST_F(AudioSources, AnUnknownClipIsSilentWithALogLine) {

@@ -1,3 +1,5 @@
+#include <cstdio>
+
 #include "tests/flashcards/flashcard_screen.h"
 
 namespace {
@@ -121,6 +123,45 @@ TEST_F(VoiceOver, SecondTapWithinTheDebounceIsIgnoredCompletely) {
   EXPECT_EQ(flow()._current, 2);
   Wait(1.0);
   EXPECT_EQ(VoicePlays(first - 0.05), (std::vector<std::string>{"names/003"}));
+}
+
+// Browsing at a child's pace: each name starts while the one before is still sounding.
+TEST_F(VoiceOver, AtEveryPaceTheLastNameHeardIsTheCardInFront) {
+  bool first = true;
+  for (double pace : {0.55, 0.7, 0.9, 1.0}) {
+    SCOPED_TRACE(pace);
+    if (!first) {
+      TearDown();
+      SetUp();
+    }
+    first = false;
+    Settle();
+    double t = Click("UI/RightButton");
+    const double from = t;
+    for (int i = 0; i < 3; ++i) t = ClickAt("UI/RightButton", t + pace);
+    Wait(3.0);
+    ASSERT_EQ(flow()._current, 4);
+    const auto names = VoicePlays(from);
+    ASSERT_FALSE(names.empty());
+    EXPECT_EQ(names.back(), "names/005");
+    EXPECT_FALSE(flow().voiceOver()->isPlaying());
+  }
+}
+
+TEST_F(VoiceOver, SlowSwipesSpeakTheCardTheRowStopsOn) {
+  Settle();
+  const double from = now();
+  for (int i = 0; i < 2; ++i) {  // a swipe every 0.7 s or so, glide and snap included
+    Run("drag", {"420", "620", "250", "620", "0.3"});
+    Wait(0.4);
+  }
+  Wait(3.0);
+  ASSERT_EQ(flow()._current, 2);
+  const auto names = VoicePlays(from);
+  ASSERT_FALSE(names.empty());
+  char expected[32];
+  std::snprintf(expected, sizeof expected, "names/%03d", flow()._current + 1);
+  EXPECT_EQ(names.back(), expected);
 }
 
 TEST_F(VoiceOver, FlowRoutinesSpeakTheCardCurrentWhenTheirWaitEnds) {

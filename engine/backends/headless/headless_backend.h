@@ -26,14 +26,17 @@ class VirtualClock : public DeviceClock {
   double extraSeconds_ = 0;
 };
 
+// Hands out voice handles and keeps the ones told to stop, so a test sees what a mixer is told.
 class HeadlessAudio : public AudioDevice {
  public:
   int Play(const AudioClip&, float, bool) override { return next_++; }
-  void Stop(int) override {}
+  void Stop(int voice) override { stopped_.push_back(voice); }
   void SetVolume(int, float) override {}
+  [[nodiscard]] const std::vector<int>& stoppedVoices() const { return stopped_; }
 
  private:
   int next_ = 0;
+  std::vector<int> stopped_;
 };
 
 // Records nothing itself (the engine reports every call); keeps the open dialogs so that a
@@ -76,6 +79,7 @@ class HeadlessBackend : public Backend {
 
   [[nodiscard]] VirtualClock& virtualClock() { return clock_; }
   [[nodiscard]] HeadlessBridge& headlessBridge() { return bridge_; }
+  [[nodiscard]] HeadlessAudio& headlessAudio() { return audio_; }
   void SetScreenSize(Vec2 s) { screen_ = s; }
 
  private:
