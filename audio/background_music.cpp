@@ -11,7 +11,14 @@ void BackgroundMusic::Start() {
 }
 
 void BackgroundMusic::BGM_off() {
-  if (Musics) StartRoutine(SlowlyReduceVolume(Musics));
+  if (!Musics) return;
+  fading_ = true;
+  StartRoutine(SlowlyReduceVolume(Musics));
+}
+
+void BackgroundMusic::Silence() {
+  // The fade sees the silence after its current step and destroys the object.
+  if (fading_ && Musics) Musics->SetVolume(0);
 }
 
 eng::Routine BackgroundMusic::SlowlyReduceVolume(eng::Ref<eng::AudioSource> BGM) {
@@ -25,7 +32,11 @@ eng::Routine BackgroundMusic::SlowlyReduceVolume(eng::Ref<eng::AudioSource> BGM)
 }
 
 void RemoveBackgroundMusic(eng::Engine& engine) {
-  eng::GameObject* music = engine.FindWithTag("BGM");
-  if (!music) return;
-  if (auto* bgm = music->GetComponent<BackgroundMusic>()) bgm->BGM_off();
+  for (eng::GameObject* music : engine.FindAllWithTag("BGM"))
+    if (auto* bgm = music->GetComponent<BackgroundMusic>(); bgm && !bgm->fading()) bgm->BGM_off();
+}
+
+void SilenceFadingMusic(eng::Engine& engine) {
+  for (eng::GameObject* music : engine.FindAllWithTag("BGM"))
+    if (auto* bgm = music->GetComponent<BackgroundMusic>()) bgm->Silence();
 }

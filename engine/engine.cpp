@@ -176,6 +176,17 @@ GameObject* Engine::FindWithTag(const std::string& tag) const {
   return nullptr;
 }
 
+std::vector<GameObject*> Engine::FindAllWithTag(const std::string& tag) const {
+  std::vector<GameObject*> found;
+  std::function<void(GameObject&)> find = [&](GameObject& o) {
+    if (!o.activeSelf() || o.destroyPending_) return;
+    if (o.tag == tag) found.push_back(&o);
+    for (auto& c : o.children_) find(*c);
+  };
+  for (const auto& r : roots_) find(*r);
+  return found;
+}
+
 GameObject* Engine::FindByPath(const std::string& path) const {
   const std::vector<std::unique_ptr<GameObject>>* list = &roots_;
   GameObject* found = nullptr;

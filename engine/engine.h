@@ -85,6 +85,8 @@ class Engine {
   void DontDestroyOnLoad(GameObject& object);
   [[nodiscard]] const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
   [[nodiscard]] GameObject* FindWithTag(const std::string& tag) const;
+  // Every active object with the tag, in the order FindWithTag would meet them.
+  [[nodiscard]] std::vector<GameObject*> FindAllWithTag(const std::string& tag) const;
   [[nodiscard]] GameObject* FindByPath(const std::string& path) const;
   template <class T>
   [[nodiscard]] T* FindObjectOfType() const {

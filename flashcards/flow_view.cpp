@@ -6,6 +6,7 @@
 
 #include "app/product_links.h"
 #include "app/vorn_init.h"
+#include "audio/background_music.h"
 #include "engine/camera.h"
 #include "engine/engine.h"
 #include "engine/idle_animation.h"
@@ -321,6 +322,8 @@ void FlowView::ToggleMusic() {
   const bool on = Vorn_Init::VORN_BGM;
   engine().prefs().SetInt(prefs_keys::kBackgroundMusic, on ? 0 : 1);
   if (BackGroundMusics) BackGroundMusics->SetVolume(on ? Init_BGM_Level : 0);
+  // Off means no music at all, also the tail of the screen before still fading out.
+  if (!on) SilenceFadingMusic(engine());
   if (MusicButton) MusicButton->CrossFadeColor(on ? kOnColour : kOffColour, 0.25, true, false);
 }
 

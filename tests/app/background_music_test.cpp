@@ -75,16 +75,17 @@ TEST_F(BackgroundMusicFade, AlreadySilentIsDestroyedAtTheEndOfTheFrameOfTheReque
   EXPECT_TRUE(Steps(muted).empty());
 }
 
-TEST_F(BackgroundMusicFade, SecondRequestDoublesTheSpeed) {
+// The screen that asks a second time is another screen leaving: its own music is the one to go.
+TEST_F(BackgroundMusicFade, ASecondRequestLeavesAFadingTrackAtItsOwnPace) {
   source_->SetVolume(1.0f);
   const double asked = app_.now();
   RemoveBackgroundMusic(app_.engine());
   RemoveBackgroundMusic(app_.engine());
   app_.FrameUntil([&] { return app_.now() >= asked + 0.15 - 1e-9; });
   ASSERT_TRUE(source_);
-  EXPECT_NEAR(source_->volume(), 0.9f, 1e-4);
+  EXPECT_NEAR(source_->volume(), 0.95f, 1e-4);
   const double gone = app_.FrameUntil([&] { return !music_; }, 5);
-  EXPECT_NEAR(gone - asked, 1.5, 2 * kOneFrame);
+  EXPECT_NEAR(gone - asked, 3.0, 2 * kOneFrame);
 }
 
 TEST_F(BackgroundMusicFade, MusicObjectWithoutItsComponentIsLeftAlone) {
@@ -123,6 +124,70 @@ TEST(RemoveBackgroundMusic, WithoutAMusicObjectNothingHappens) {
   RemoveBackgroundMusic(app.engine());
   app.Wait(2.6);
   EXPECT_EQ(app.engine().activeSceneName(), "1_Homepage");
+}
+
+// The music tracks a listener hears: playing, not muted.
+std::vector<std::string> AudibleMusic(eng::Engine& e) {
+  std::vector<std::string> out;
+  for (const auto& root : e.roots()) {
+    if (root->destroyPending() || !root->GetComponent<BackgroundMusic>()) continue;
+    const auto* src = root->GetComponent<eng::AudioSource>();
+    if (src && src->isPlaying() && src->volume() > 0) out.push_back(src->clip()->name);
+  }
+  return out;
+}
+
+class MusicAcrossScreens : public ::testing::Test {
+ protected:
+  MusicAcrossScreens() : app_(apptest::Options(dir_.path())) {}
+  // From home into a screen and, `stay` seconds after it loaded, back home with the back key.
+  void Visit(const std::string& button, const std::string& scene, double stay) {
+    const double from = app_.now();
+    app_.Run("tap", {"Canvas/" + button});
+    ASSERT_GT(app_.FrameUntil([&] { return app_.SceneLoadedAt(scene, from) >= 0; }, 3), 0);
+    app_.Wait(stay);
+    const double back = app_.now();
+    app_.Run("key", {"back"});
+    ASSERT_GT(app_.FrameUntil([&] { return app_.SceneLoadedAt("1_Homepage", back) >= 0; }, 3), 0);
+    app_.Wait(0.6);  // the home screen takes touches again
+  }
+
+  apptest::TempDir dir_{"music_screens"};
+  App app_;
+};
+
+TEST_F(MusicAcrossScreens, AfterAnySequenceOfScreensOneTrackIsHeardOnceTheFadesAreOver) {
+  app_.StartAtHome();
+  const std::vector<std::string> home{"music/home"};
+  struct Leg {
+    const char* button;
+    const char* scene;
+    double stay;
+  };
+  // Quick backs leave while the track of the screen before is still fading out.
+  for (const Leg& leg :
+       {Leg{"FlashCardButton", "2_FlashCard", 0.3}, Leg{"MiniGameButton", "3_MiniGame", 0.1},
+        Leg{"FlashCardButton", "2_FlashCard", 1.3}, Leg{"MiniGameButton", "3_MiniGame", 4.0},
+        Leg{"FlashCardButton", "2_FlashCard", 0.8}}) {
+    SCOPED_TRACE(std::string(leg.scene) + " for " + std::to_string(leg.stay) + " s");
+    Visit(leg.button, leg.scene, leg.stay);
+    app_.Wait(3.0);
+    EXPECT_EQ(AudibleMusic(app_.engine()), home);
+  }
+}
+
+TEST_F(MusicAcrossScreens, MusicOffSilencesEveryTrackAlsoOneStillFadingOut) {
+  app_.StartAtHome();
+  const double from = app_.now();
+  app_.Run("tap", {"Canvas/FlashCardButton"});
+  ASSERT_GT(app_.FrameUntil([&] { return app_.SceneLoadedAt("2_FlashCard", from) >= 0; }, 3), 0);
+  app_.Wait(1.2);
+  ASSERT_EQ(AudibleMusic(app_.engine()).size(), 2u);  // home's track is still fading out
+  app_.Run("tap", {"UI/MusicButton"});
+  ASSERT_FALSE(Vorn_Init::VORN_BGM);
+  EXPECT_TRUE(AudibleMusic(app_.engine()).empty());
+  app_.Run("tap", {"UI/MusicButton"});
+  EXPECT_EQ(AudibleMusic(app_.engine()), (std::vector<std::string>{"music/flashcards"}));
 }
 
 // A trigger with a click sound and a ball that passes through it.
