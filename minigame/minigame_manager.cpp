@@ -48,9 +48,6 @@ eng::GameObject* AnswerMark(eng::GameObject& button) {
   return button.childCount() > 0 ? button.child(button.childCount() - 1) : nullptr;
 }
 
-std::string CounterText(std::int32_t question) {
-  return std::to_string(question) + " / 10";  // the counter always reads against ten
-}
 }  // namespace
 
 // ------------------------------------------------------------------ engine steps
@@ -83,10 +80,14 @@ void MiniGame_Manager::FixedUpdate() {
 }
 
 void MiniGame_Manager::OnApplicationPause(bool paused) {
-  if (paused)
-    EndTotalActivityTime();
-  else
-    StartTotalActivityTime();
+  // Time away from the app is no play time; the round goes on counting when the child is back.
+  if (paused) {
+    timingBeforePause = isTiming;
+    if (isTiming) EndTotalActivityTime();
+  } else if (timingBeforePause) {
+    timingBeforePause = false;
+    ResumeTotalActivityTime();
+  }
 }
 
 // ------------------------------------------------------------------ questions
@@ -115,6 +116,8 @@ void MiniGame_Manager::Assign_Question_Options() {
   if (PhonicQuestion && at < phonetics.size()) PhonicQuestion->text = phonetics[at];
   if (ArabicQuestion && at < arabText.size()) ArabicQuestion->sprite = arabText[at];
 
+  // A new question has had no wrong pick yet, however the last one was left.
+  iswrong = false;
   OptionAns[0] = n;
   for (int i = 1; i < kOptionCount; ++i) {
     for (bool clash = true; clash;) {
@@ -278,7 +281,6 @@ eng::Routine MiniGame_Manager::DelayModeSwitching(bool modePro) {
   }
   if (Cards) MoveX(*Cards, 0, 0.5, eng::Ease::EaseOutQuad);
   RestartLevel();
-  SetText(QuestionNumber, CounterText(CurrentQuestion + 1));
   modeswitching = false;
 }
 
@@ -290,13 +292,14 @@ void MiniGame_Manager::RestartLevel() {
   WrongAnswered = 0;
   RandomizeQuestion();
   Assign_Question_Options();
+  ShowQuestionNumber();
   StartTotalActivityTime();
 }
 
 void MiniGame_Manager::NextLevel() {
   if (CurrentQuestion < TotalQuestion - 1) {
     CurrentQuestion += 1;
-    SetText(QuestionNumber, CounterText(CurrentQuestion + 1));
+    ShowQuestionNumber();
     Assign_Question_Options();
     return;
   }
@@ -320,15 +323,20 @@ void MiniGame_Manager::SkipQuestion() {
 void MiniGame_Manager::StartTotalActivityTime() {
   engine().prefs().SetInt(prefs_keys::kTotalActivityTime, 0);
   TotalActivityTime = 0;
+  ResumeTotalActivityTime();
+}
+
+void MiniGame_Manager::ResumeTotalActivityTime() {
   TotalActivityTime_Start = engine().Now();
+  isTiming = true;
 }
 
 void MiniGame_Manager::EndTotalActivityTime() {
   TotalActivityTime_End = engine().Now();
-  const std::int64_t ticks =
-      TotalActivityTime_End.localTicks() - TotalActivityTime_Start.localTicks();
-  const auto s = static_cast<std::int32_t>(ticks / eng::kTicksPerSecond);
-  TotalActivityTime = s + engine().prefs().GetInt(prefs_keys::kTotalActivityTime, 0);
+  isTiming = false;
+  const std::int32_t s = quiz::SecondsBetween(TotalActivityTime_Start, TotalActivityTime_End);
+  TotalActivityTime =
+      quiz::AddPlayedSeconds(engine().prefs().GetIntIfPresent(prefs_keys::kTotalActivityTime), s);
   engine().prefs().SetInt(prefs_keys::kTotalActivityTime, TotalActivityTime);
   engine().log().Info("TotalActivityTime : " + std::to_string(s) + " Seconds");
 }
@@ -337,6 +345,7 @@ void MiniGame_Manager::EndTotalActivityTime() {
 
 void MiniGame_Manager::GameOver() {
   isGameOver = true;
+  CancelInvoke(&MiniGame_Manager::ConfettiBurst);  // a repetition left from the panel before
   ConfettiBurst();
   InvokeRepeating(&MiniGame_Manager::ConfettiBurst, 5, 5);
 
@@ -379,7 +388,7 @@ void MiniGame_Manager::GameOver() {
   if (QuestionAnswered == TotalQuestion) ReportEvent("Mini Game", "All questions answered");
   if (WrongAnswered >= TotalQuestion / 2)
     ReportEvent("Mini Game", "More or half total questions wrong");
-  SetText(TimeTaken, std::to_string(TotalActivityTime) + " seconds");
+  ShowTimeTaken();
   SetText(TotalWrong, std::to_string(WrongAnswered) + ofTotal);
 
   if (GameOverBackground) {
@@ -410,15 +419,20 @@ eng::Routine MiniGame_Manager::PlayAfter(eng::Ref<eng::AudioSource> source, doub
 }
 
 void MiniGame_Manager::CloseGameOverPanel(bool again) {
+  if (!isGameOver) return;  // one choice per panel
   isGameOver = false;
+  // Whatever of the opening has not run yet (the mascot's delayed walk, the frame's growth)
+  // must not land after the close.
+  eng::GameObject* frame = GameOverBackground ? GameOverBackground->gameObject().child(0) : nullptr;
+  for (eng::GameObject* piece : {Tiko_GO.get(), frame, Grading.get(), GameOverPanel.get()})
+    if (piece) engine().tweens().CancelAll(*piece);
   if (OptionsPanel) MoveY(*OptionsPanel, 0, 0.5, eng::Ease::EaseOutQuad);
   if (Tiko_GO) MoveX(*Tiko_GO, 0, 0.25, eng::Ease::EaseOutExpo);
   if (GameOverPanel) MoveX(*GameOverPanel, again ? 750 : -750, 0.5, eng::Ease::EaseInQuad);
   ReportEvent("Mini Game", again ? "Try Again" : "Endless");
   if (GameOverBackground) {
     GameOverBackground->CrossFadeAlpha(0.7f, 0, true);
-    if (eng::GameObject* frame = GameOverBackground->gameObject().child(0))
-      ScaleXY(*frame, 0, 0.7, eng::Ease::EaseInQuad);
+    if (frame) ScaleXY(*frame, 0, 0.7, eng::Ease::EaseInQuad);
     GameOverBackground->CrossFadeAlpha(0, 0.75, true);
   }
   StartRoutine(DelayCloseGOPanel());
@@ -432,11 +446,13 @@ eng::Routine MiniGame_Manager::DelayCloseGOPanel() {
 }
 
 void MiniGame_Manager::TryAgain() {
+  if (!isGameOver) return;
   CloseGameOverPanel(true);
   Selection(true);
 }
 
 void MiniGame_Manager::PlayEndless() {
+  if (!isGameOver) return;
   CloseGameOverPanel(false);
   Selection(false);
 }
@@ -447,6 +463,19 @@ void MiniGame_Manager::ShowLanguage(eng::GameObject* holder, bool english) {
   if (!holder || holder->childCount() < 2) return;
   holder->child(0)->SetActive(english);
   holder->child(1)->SetActive(!english);
+}
+
+// A graded round counts against its length; practice has no end, so it shows no total that the
+// count would run past.
+void MiniGame_Manager::ShowQuestionNumber() {
+  std::string text = std::to_string(CurrentQuestion + 1);
+  if (isPerformance) text += " / " + std::to_string(TotalQuestion);
+  SetText(QuestionNumber, std::move(text));
+}
+
+void MiniGame_Manager::ShowTimeTaken() {
+  SetText(TimeTaken,
+          std::to_string(TotalActivityTime) + (Vorn_Init::isEnglish ? " seconds" : " saat"));
 }
 
 void MiniGame_Manager::ToggleLanguage() {
@@ -462,6 +491,7 @@ void MiniGame_Manager::ToggleLanguage() {
   SetText(MarkahKeseluruhan, english ? "Total Marks" : "Jumlah Markah");
   SetText(JumlahKesalahan, english ? "Total Wrong" : "Kesalahan");
   SetText(CurrentQuestionText, english ? "QUESTION" : "SOALAN");
+  if (isGameOver) ShowTimeTaken();
   const auto& texts = english ? trans_en : trans_my;
   for (int k = 0; k < kOptionCount; ++k) {
     const auto meaning = static_cast<std::size_t>(OptionAns[k]);

@@ -99,6 +99,7 @@ class MiniGame_Manager : public CurtainScreen {
   void NextLevel();
   void SkipQuestion();
   void StartTotalActivityTime();
+  void ResumeTotalActivityTime();  // goes on timing the round after a pause
   void EndTotalActivityTime();
   void GameOver();
   void CloseGameOverPanel(bool again);
@@ -132,6 +133,8 @@ class MiniGame_Manager : public CurtainScreen {
  private:
   [[nodiscard]] std::int32_t Draw(std::int32_t lo, std::int32_t hi);
   void ShowLanguage(eng::GameObject* holder, bool english);
+  void ShowQuestionNumber();
+  void ShowTimeTaken();
   eng::Routine PlayAfter(eng::Ref<eng::AudioSource> source, double delay);
 
   eng::Ref<eng::AudioSource> VO_Clip;  // the spoken cheer or name
@@ -147,5 +150,7 @@ class MiniGame_Manager : public CurtainScreen {
   std::int32_t QuestionSkipped = 0;
   std::int32_t Total_Marks = 0;
   bool isGameOver = false;
+  bool isTiming = false;           // a round's time is running
+  bool timingBeforePause = false;  // it was when the app went to the background
   std::int32_t nativeback = 0;
 };

@@ -140,7 +140,7 @@ void BuildMiniGameScene(eng::Engine& e) {
   eng::GameObject& word =
       kit::Label(e, &bar, "QuestionWord", "", {-146, 24, 0}, {136, 36}, 26, kit::kGold);
   eng::GameObject& counter =
-      kit::Label(e, &bar, "QuestionNumber", "1 / 10", {-146, -16, 0}, {136, 48}, 38);
+      kit::Label(e, &bar, "QuestionNumber", "1", {-146, -16, 0}, {136, 48}, 38);
   eng::Button& lang = kit::ButtonPicture(e, &bar, "LangToggle", "lang_en", {0, 0, 0}, {130, 96});
   lang.gameObject().GetComponent<eng::Image>()->preserveAspect = true;
   eng::Button& perform = TwoLanguageButton(e, &bar, "Performance", "button_chip", {154, 0, 0},

@@ -44,7 +44,7 @@ TEST_F(Answer, RightPickPlaysSoundAndCheerThenMovesOnAfterThreeSeconds) {
   EXPECT_NEAR(panel.localPosition.y, -600, 1e-3);
   EXPECT_EQ(game().marks(), 10);
   EXPECT_EQ(game().currentQuestion(), 1);
-  EXPECT_EQ(TextAt("Canvas/Statusbar/QuestionNumber"), "2 / 10");
+  EXPECT_EQ(TextAt("Canvas/Statusbar/QuestionNumber"), "2");
   EXPECT_TRUE(game().answering());
   RunUntil(picked + 3.5 + kFrame);
   EXPECT_FALSE(game().answering());
@@ -122,6 +122,30 @@ TEST_F(Answer, SkipRightAfterAWrongPickKeepsTheButtonsOnTheirSlots) {
     const eng::Vec3 slot = game().OptionsPos[game().OptPlacement[k]];
     EXPECT_EQ(Option(k).localPosition.x, slot.x) << k;
   }
+}
+
+// "Total Wrong" counts each question answered wrongly at least once, however it was left.
+TEST_F(Answer, EveryNewQuestionStartsWithNoWrongPickCounted) {
+  Open();
+  StartGraded();
+  PickWrong(1);
+  EXPECT_TRUE(game().wrongCounted());
+  Skip();
+  EXPECT_FALSE(game().wrongCounted());
+  PickWrong(2);
+  EXPECT_EQ(game().wrongAnswered(), 2);
+  EXPECT_EQ(game().marks(), 2 - 10);
+  // The last question left by a skip after a wrong pick: the next round starts clean too.
+  for (int q = 1; q < 9; ++q) Skip();
+  PickWrong(1);
+  Skip();
+  ASSERT_TRUE(game().gameOver());
+  EXPECT_EQ(TextAt("Canvas/GameOverPanel/TotalWrong"), "3 / 10");
+  Tap("Canvas/GameOverPanel/RetryBtn");
+  Wait(1.0 + kFrame);  // the panel and its backdrop are put away
+  EXPECT_FALSE(game().wrongCounted());
+  PickWrong(1);
+  EXPECT_EQ(game().wrongAnswered(), 1);
 }
 
 TEST_F(Answer, PressSquashesTheButtonAndItSpringsBack) {

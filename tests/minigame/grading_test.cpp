@@ -168,16 +168,15 @@ INSTANTIATE_TEST_SUITE_P(
                                 "10 / 10",
                                 "5 / 10",
                                 {kGreat, "Grading|B", kAll, kWrongs}},
-                      // A wrong pick left by a skip keeps the question's wrong mark set, so the
-                      // next questions' wrong picks cost marks but are not counted again.
+                      // Every question left by a skip after a wrong pick counts as wrong.
                       RoundCase{"WrongThenSkipEveryTimeGoesNegative",
                                 Repeat({{Step::WrongThenSkip, 10}}),
                                 5,
                                 -50,
                                 "-45%",
                                 "0 / 10",
-                                "1 / 10",
-                                {kGreat, kSkips, "Grading|D"}}),
+                                "10 / 10",
+                                {kGreat, kSkips, "Grading|D", kWrongs}}),
     [](const auto& p) { return std::string(p.param.name); });
 
 class GameOverPanel : public MiniGameScreen {
@@ -273,7 +272,7 @@ TEST_F(GameOverPanel, TryAgainLeavesRightEndlessLeftThenThePanelIsPutAway) {
     EXPECT_NEAR(Object("Canvas/OptionsPanel").localPosition.y, 0, 1e-3);
     EXPECT_EQ(MiniGame_Manager::isPerformance, c.graded);
     EXPECT_EQ(Object("Canvas/Statusbar/Skip").activeSelf(), c.graded);
-    EXPECT_EQ(TextAt("Canvas/Statusbar/QuestionNumber"), "1 / 10");
+    EXPECT_EQ(TextAt("Canvas/Statusbar/QuestionNumber"), c.graded ? "1 / 10" : "1");
     Wait(0.5);
     EXPECT_FALSE(panel.activeSelf());
     EXPECT_FALSE(Object("Canvas/GameOverBackground").activeSelf());
@@ -286,6 +285,59 @@ TEST_F(GameOverPanel, TryAgainLeavesRightEndlessLeftThenThePanelIsPutAway) {
     EXPECT_EQ(Confetti(), 0);
     TearDown();
   }
+}
+
+TEST_F(GameOverPanel, TakesOneChoice) {
+  Open();
+  const double at = FinishRound();
+  RunUntil(at + 1.5);
+  const double tapped = now();
+  Tap("Canvas/GameOverPanel/RetryBtn");
+  Wait(0.1);
+  Tap("Canvas/GameOverPanel/EndlessBtn");
+  EXPECT_EQ(Events(tapped), (std::vector<std::string>{"Try Again"}));
+  Wait(0.5 + kFrame);
+  EXPECT_NEAR(Object("Canvas/GameOverPanel").localPosition.x, 750, 1e-3);
+  EXPECT_TRUE(MiniGame_Manager::isPerformance);
+  EXPECT_TRUE(Object("Canvas/Statusbar/Skip").activeSelf());
+  // A pick on the closed panel's place does nothing either.
+  game().TryAgain();
+  game().PlayEndless();
+  EXPECT_EQ(Events(tapped), (std::vector<std::string>{"Try Again"}));
+  EXPECT_TRUE(MiniGame_Manager::isPerformance);
+}
+
+// Closed before its mascot and frame had finished coming in, the panel still opens in full
+// the next time.
+TEST_F(GameOverPanel, ClosedEarlyItsPiecesAreBackAtRestForTheNextGameOver) {
+  Open();
+  const double at = FinishRound();
+  eng::GameObject& frame = *Object("Canvas/GameOverBackground").child(0);
+  eng::GameObject& tiko = *game().Tiko_GO;
+  RunUntil(at + 0.5 + kFrame);
+  Tap("Canvas/GameOverPanel/RetryBtn");
+  Wait(3.0);
+  EXPECT_EQ(tiko.localPosition.x, 0);
+  EXPECT_EQ(frame.localScale.x, 0);
+  EXPECT_EQ(frame.localScale.y, 0);
+  EXPECT_FALSE(engine().tweens().IsTweening(tiko));
+  EXPECT_FALSE(engine().tweens().IsTweening(frame));
+
+  // The next graded round, played to its end.
+  for (int q = 0; q < 9; ++q) Skip();
+  PickRight();
+  const double next = FrameUntil([&] { return game().gameOver(); });
+  RunUntil(next + 0.5);
+  EXPECT_GT(frame.localScale.x, 0.2f);
+  EXPECT_LT(frame.localScale.x, 0.5f);
+  RunUntil(next + 1.3);
+  EXPECT_EQ(tiko.localPosition.x, 0);
+  RunUntil(next + 1.6);
+  EXPECT_GT(tiko.localPosition.x, 30);
+  EXPECT_LT(tiko.localPosition.x, 165);
+  RunUntil(next + 2.3 + kFrame);
+  EXPECT_NEAR(tiko.localPosition.x, 165, 1e-3);
+  EXPECT_NEAR(frame.localScale.x, 0.5f, 1e-4);
 }
 
 }  // namespace

@@ -24,14 +24,14 @@ TEST_F(Modes, EveryVisitStartsWithASwitchToPractice) {
   EXPECT_EQ(game().TotalQuestion, 98);
   EXPECT_TRUE(Object("Canvas/Statusbar/Performance").activeSelf());
   EXPECT_FALSE(Object("Canvas/Statusbar/Skip").activeSelf());
-  EXPECT_EQ(TextAt("Canvas/Statusbar/QuestionNumber"), "1 / 10");
+  EXPECT_EQ(TextAt("Canvas/Statusbar/QuestionNumber"), "1");
 }
 
 TEST_F(Modes, GradedSwitchMovesCardsLeftAndStatusBarRightAndCountsFromOne) {
   Open();
   PickRight();
   Wait(3.5 + kFrame);
-  ASSERT_EQ(TextAt("Canvas/Statusbar/QuestionNumber"), "2 / 10");
+  ASSERT_EQ(TextAt("Canvas/Statusbar/QuestionNumber"), "2");
   Tap("Canvas/Statusbar/Performance");
   const double start = now() - kFrame;  // the click came with the release frame
   eng::GameObject& cards = Object("Canvas/Cards");
@@ -95,25 +95,6 @@ TEST_F(Modes, TimingRestartsWithEveryRoundAndIsWrittenAndLoggedAtTheEnd) {
   EXPECT_EQ(engine().prefs().GetInt("TotalActivityTime"), 65);
   EXPECT_EQ(LogLines().back(), "TotalActivityTime : 65 Seconds");
   EXPECT_EQ(Events(from).front(), "Time Taken|2_Less than a minute and half. Moderate Player!");
-}
-
-TEST_F(Modes, PauseAddsTheSecondsSoFarAndResumeStartsFromZero) {
-  Open();
-  StartGraded();
-  Wait(12.2);
-  Run("pause");
-  EXPECT_EQ(game().TotalActivityTime, 12);
-  EXPECT_EQ(engine().prefs().GetInt("TotalActivityTime"), 12);
-  EXPECT_EQ(LogLines().back(), "TotalActivityTime : 12 Seconds");
-  Wait(30);  // in the background: only the device clock moves
-  Run("resume");
-  EXPECT_EQ(game().TotalActivityTime, 0);
-  EXPECT_EQ(engine().prefs().GetInt("TotalActivityTime"), 0);
-  // The round's time on the panel is the play since the resume.
-  Wait(4.6);
-  for (int q = 0; q < 10; ++q) Skip();
-  ASSERT_TRUE(game().gameOver());
-  EXPECT_EQ(TextAt("Canvas/GameOverPanel/TimeTaken"), "4 seconds");
 }
 
 }  // namespace

@@ -63,17 +63,18 @@ TEST_F(QuestionList, PracticeAsksNinetyEightNamesWithoutRepeatThenDrawsAgainQuie
     EXPECT_TRUE(asked.insert(AskedName()).second) << "question " << q + 1;
     if (q < 97) game().SkipQuestion();
   }
-  EXPECT_EQ(TextAt("Canvas/Statusbar/QuestionNumber"), "98 / 10");
+  // Practice has no end, so its counter shows no total that it would run past.
+  EXPECT_EQ(TextAt("Canvas/Statusbar/QuestionNumber"), "98");
   const std::vector<int> before = Prefix(game(), 99);
-  game().SkipQuestion();  // leaves the last question: a new list, same mode, counter untouched
+  game().SkipQuestion();  // leaves the last question: a new list, same mode
   EXPECT_EQ(game().currentQuestion(), 0);
   EXPECT_FALSE(MiniGame_Manager::isPerformance);
   EXPECT_FALSE(game().gameOver());
   EXPECT_NE(Prefix(game(), 99), before);
   ExpectPermutation(Prefix(game(), 99), 99);
-  EXPECT_EQ(TextAt("Canvas/Statusbar/QuestionNumber"), "98 / 10");
+  EXPECT_EQ(TextAt("Canvas/Statusbar/QuestionNumber"), "1");
   game().SkipQuestion();
-  EXPECT_EQ(TextAt("Canvas/Statusbar/QuestionNumber"), "2 / 10");
+  EXPECT_EQ(TextAt("Canvas/Statusbar/QuestionNumber"), "2");
 }
 
 TEST_F(QuestionList, OptionsAreThreeDifferentNamesRightOneOnButtonZeroOnShuffledSlots) {
