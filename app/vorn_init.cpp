@@ -22,6 +22,7 @@ void Vorn_Init::ResetForNewRun() {
   isEnglish = true;
   BannerAds_NotLoaded = true;
   sceneNum = 0;
+  ratingPromptShown = false;
   TransitionEffect::isTransitioning = false;
 }
 

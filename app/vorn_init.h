@@ -17,6 +17,7 @@ struct Vorn_Init {
   static inline bool isEnglish = true;  // interface language; not stored
   static inline bool BannerAds_NotLoaded = true;
   static inline std::int32_t sceneNum = 0;
+  static inline bool ratingPromptShown = false;  // the home screen asked for a rating this run
 
   // Store pages of the maker's other apps.
   static void Go_Zandoo(eng::Engine& engine);
@@ -39,6 +40,7 @@ inline constexpr const char* kVoiceOver = "isVoiceOver";
 inline constexpr const char* kTotalActivityTime = "TotalActivityTime";
 inline constexpr const char* kRatingCyclePopup = "RatingCyclePopup";
 inline constexpr const char* kDateInitialized = "DateInitialized";
+inline constexpr const char* kReminders = "isReminders";  // 0 on, any other value off
 }  // namespace prefs_keys
 
 // Sends a screen view or an event through the global tracker; skipped while there is none.

@@ -1,9 +1,11 @@
 #include "desktop/desktop_run.h"
 
 #include <chrono>
+#include <filesystem>
 #include <iostream>
 #include <stdexcept>
 
+#include "desktop/reminder_delivery.h"
 #include "engine/backends/sdl/desktop_backend.h"
 #include "engine/backends/sdl/first_frame.h"
 #include "engine/engine.h"
@@ -12,6 +14,41 @@
 #ifndef VORN_DEFAULT_ASSET_DIR
 #define VORN_DEFAULT_ASSET_DIR "assets"
 #endif
+
+namespace {
+
+std::string ProgramPath() {
+  std::error_code ec;
+  const auto p = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string() : p.string();
+}
+
+eng::ReminderTimerSetup TimerSetup(const std::string& assets, const std::string& data) {
+  std::error_code ec;
+  eng::ReminderTimerSetup s;
+  s.program = ProgramPath();
+  s.dataDir = std::filesystem::absolute(data, ec).string();
+  s.assetDir = std::filesystem::absolute(assets, ec).string();
+  s.unitDir = eng::UserUnitDir();
+  return s;
+}
+
+}  // namespace
+
+int RunReminderDelivery(const LaunchOptions& options) {
+  const std::string assets = options.assetDir.empty() ? VORN_DEFAULT_ASSET_DIR : options.assetDir;
+  const std::string data = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+  DeliveryOptions o;
+  o.dataDir = data;
+  o.assetDir = assets;
+  o.timer = TimerSetup(assets, data);
+  o.log = [](const std::string& line) { std::cerr << line << "\n"; };
+  const eng::ReminderTimerSetup setup = *o.timer;
+  o.openApp = [setup, log = o.log] {
+    OpenAppFromReminder(setup.program, setup.dataDir, setup.assetDir, setup.busAddress, log);
+  };
+  return DeliverDueReminders(o);
+}
 
 int RunDesktop(const LaunchOptions& options) {
   const std::string assets = options.assetDir.empty() ? VORN_DEFAULT_ASSET_DIR : options.assetDir;
@@ -28,6 +65,7 @@ int RunDesktop(const LaunchOptions& options) {
   eng::DesktopOptions desktop;
   desktop.assetRoot = assets;
   desktop.dataDir = data;
+  desktop.reminders = TimerSetup(assets, data);
   if (options.screenGiven) {
     desktop.width = options.screenWidth;
     desktop.height = options.screenHeight;

@@ -14,7 +14,8 @@ bool ParseInt(const std::string& s, long long lo, long long hi, long long& out) 
 std::string UsageText() {
   return "usage: run [--data-dir DIR] [--screen W H] [--scene NAME]\n"
          "       run --headless [--data-dir DIR] [--screen W H] [--clock ISO8601] [--seed N]\n"
-         "                      [--scene NAME] --script FILE\n";
+         "                      [--scene NAME] --script FILE\n"
+         "       run --deliver-reminders [--data-dir DIR]\n";
 }
 
 std::string DefaultDataDir() {
@@ -74,6 +75,8 @@ ParsedOptions ParseLaunchOptions(const std::vector<std::string>& args) {
     } else if (a == "--script") {
       if (!need(i, 1, a)) return r;
       o.script = args[++i];
+    } else if (a == "--deliver-reminders") {
+      o.deliverReminders = true;
     } else if (a == "--first-frame-exit") {
       o.firstFrameExit = true;
     } else if (a == "--help" || a == "-h") {
@@ -83,6 +86,7 @@ ParsedOptions ParseLaunchOptions(const std::vector<std::string>& args) {
       return r;
     }
   }
+  if (o.deliverReminders && o.headless) r.error = "--deliver-reminders runs without --headless";
   if (o.headless && o.script.empty() && !o.help) r.error = "--headless needs --script FILE";
   if (!o.headless && !o.script.empty()) r.error = "--script runs only with --headless";
   if (!o.headless && (o.clock || o.seed))

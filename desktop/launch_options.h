@@ -16,6 +16,7 @@ struct LaunchOptions {
   std::string scene;   // opened after the start-up scene instead of the next one
   std::string script;  // headless: the commands to run
   bool firstFrameExit = false;
+  bool deliverReminders = false;  // show the due reminders on the desktop, then end
   bool help = false;
 };
 

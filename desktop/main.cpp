@@ -18,6 +18,7 @@ int main(int argc, char** argv) {
     std::cout << UsageText();
     return 0;
   }
+  if (parsed.options.deliverReminders) return RunReminderDelivery(parsed.options);
   if (parsed.options.headless) return RunScript(parsed.options, std::cout, std::cerr);
   return RunDesktop(parsed.options);
 }

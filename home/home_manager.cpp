@@ -1,5 +1,8 @@
 #include "home/home_manager.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "app/curtain.h"
 #include "app/product_links.h"
 #include "app/store_links.h"
@@ -32,6 +35,7 @@ void HomeManager::Start() {
   DayPassed = GetDaysPassed(engine());
   if (!engine().prefs().HasKey(prefs_keys::kRatingCyclePopup))
     engine().prefs().SetInt(prefs_keys::kRatingCyclePopup, 1);
+  if (RatingDue()) ShowRatingPrompt();
 }
 
 void HomeManager::FixedUpdate() {
@@ -209,20 +213,21 @@ void HomeManager::RemoveBackgroundMusic() {
 
 void HomeManager::ExitAppPopup() {
   auto options = std::make_shared<DialogDisplayOptions>();
-  options->title = "Exit application";
-  options->message = "Are you sure?";
+  const bool english = Vorn_Init::isEnglish;
+  options->title = english ? "Exit application" : "Keluar aplikasi";
+  options->message = english ? "Are you sure?" : "Adakah anda pasti?";
   const eng::Ref<HomeManager> self(this);
   eng::Engine* e = &engine();
   // The platform may answer on its own thread; the inbox runs the answer on the main thread.
   const std::weak_ptr<dialogs::MainThreadInbox> inbox = inbox_;
-  options->positiveLabel = "Yes";
+  options->positiveLabel = english ? "Yes" : "Ya";
   options->onPositive = [inbox, self] {
     if (auto in = inbox.lock())
       in->Post([self] {
         if (self) self->OnDialogClose();
       });
   };
-  options->negativeLabel = "No";
+  options->negativeLabel = english ? "No" : "Tidak";
   options->onNegative = [inbox, e] {
     if (auto in = inbox.lock()) in->Post([e] { e->log().Info("Canceled exit"); });
   };
@@ -242,9 +247,15 @@ eng::Routine HomeManager::OnExitApp() {
 void HomeManager::SetStartDate() {
   eng::PrefsStore& prefs = engine().prefs();
   const eng::LocalDateTime now = engine().Now();
-  if (prefs.HasKey(prefs_keys::kDateInitialized)) {
-    startDate =
-        prefs.GetDate(prefs_keys::kDateInitialized, eng::LocalDateTime::zero(), now.offsetMinutes);
+  // A stored date that cannot be read counts as none: the cycle starts again now, rather than
+  // in the year 1 (which would make every start look long overdue).
+  const std::optional<eng::LocalDateTime> stored =
+      prefs.HasKey(prefs_keys::kDateInitialized)
+          ? eng::ParseDateText(prefs.GetString(prefs_keys::kDateInitialized), now.offsetMinutes)
+          : std::nullopt;
+  cycleStartedNow_ = !stored;
+  if (stored) {
+    startDate = *stored;
     engine().log().Info("Start Date Already Have - " + eng::FormatDateText(startDate));
   } else {
     startDate = now;
@@ -274,4 +285,34 @@ void HomeManager::RateNow() {
   prefs.SetDate(prefs_keys::kDateInitialized, startDate);
   const std::int32_t c = prefs.GetInt(prefs_keys::kRatingCyclePopup, 0);
   prefs.SetInt(prefs_keys::kRatingCyclePopup, c < 30 ? 30 : 60);
+}
+
+// ---------------------------------------------------------------- rating prompt
+
+bool HomeManager::RatingDue() const {
+  if (cycleStartedNow_ || Vorn_Init::ratingPromptShown) return false;
+  const std::int32_t cycle = engine().prefs().GetInt(prefs_keys::kRatingCyclePopup, 1);
+  return DayPassed >= std::max(cycle, 1);
+}
+
+void HomeManager::ShowRatingPrompt() {
+  Vorn_Init::ratingPromptShown = true;
+  if (RatingPrompt) RatingPrompt->SetActive(true);
+}
+
+void HomeManager::HideRatingPrompt() {
+  if (RatingPrompt) RatingPrompt->SetActive(false);
+}
+
+void HomeManager::RateFromPrompt() {
+  HideRatingPrompt();
+  engine().bridge().OpenURL(androidAppUrl);
+  RateNow();
+  ReportEvent("Homepage", "Rate Now");
+}
+
+void HomeManager::LaterFromPrompt() {
+  HideRatingPrompt();
+  RemindMeLater();
+  ReportEvent("Homepage", "Remind Me Later");
 }

@@ -24,6 +24,7 @@ class HomeManager : public eng::Component {
   eng::Ref<eng::GameObject> Info_Tab2;
   eng::Ref<eng::GameObject> Mosque;
   eng::Ref<eng::GameObject> ToylumeButton;  // the shine on the website button
+  eng::Ref<eng::GameObject> RatingPrompt;   // asks the parent for a rating; inactive until due
 
   void Awake() override;  // arrival through the curtain
   void Start() override;
@@ -61,6 +62,12 @@ class HomeManager : public eng::Component {
   void RemindMeLater();
   void RateNow();
   void RateApps() {}
+  // The prompt that offers them once a cycle is over: "Rate" (past the grown-up gate) opens
+  // the product's store page, "Later" and closing postpone.
+  [[nodiscard]] bool RatingDue() const;
+  void ShowRatingPrompt();
+  void RateFromPrompt();
+  void LaterFromPrompt();
 
   // Outbound links.
   void ProductSelect(int i);
@@ -81,12 +88,14 @@ class HomeManager : public eng::Component {
 
  private:
   void Leave(const std::string& action, bool toFlashCards);
+  void HideRatingPrompt();
 
   bool isOpenPopup = false;
   float AnimTime = 0.5f;
   std::string androidAppUrl = "market://details?id=com.vellumotoylume.names99";
   std::string appleId = "0000000000";
   std::int32_t DayPassed = 0;
+  bool cycleStartedNow_ = false;  // this start began the cycle (first launch, or a lost date)
   bool MosqueInAction = false;
   // Dialog answers reach the screen here, on the main thread.
   std::shared_ptr<dialogs::MainThreadInbox> inbox_ = std::make_shared<dialogs::MainThreadInbox>();

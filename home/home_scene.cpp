@@ -7,6 +7,7 @@
 #include "home/home_manager.h"
 #include "home/scene_calls.h"
 #include "home/touch_effect.h"
+#include "notifications/reminder_switch.h"
 
 namespace {
 
@@ -73,20 +74,32 @@ eng::GameObject& Page(eng::Engine& e, eng::GameObject* parent, const std::string
 }
 
 void AboutPage(eng::Engine& e, eng::GameObject& page, HomeManager& manager, ParentalGate& gate) {
-  kit::Picture(e, &page, "MakerLogo", "maker_logo", {0, 168, 0}, {190, 190})
+  kit::Picture(e, &page, "MakerLogo", "maker_logo", {0, 205, 0}, {120, 120})
       .GetComponent<eng::Image>()
       ->raycastTarget = false;
-  kit::Label(e, &page, "Maker", "Vellumo Toylume", {0, 40, 0}, {480, 60}, 44, kit::kTeal);
+  kit::Label(e, &page, "Maker", "Vellumo Toylume", {0, 105, 0}, {480, 56}, 42, kit::kTeal);
   kit::Label2(e, &page, "About",
               "Learn the 99 beautiful Names of Allah with flash cards and a fun quiz.",
               "Belajar 99 Nama Allah yang indah dengan kad imbas dan kuiz yang seronok.",
-              {0, -62, 0}, {470, 130}, 32, kInk, eng::FontFace::RoundedMedium);
+              {0, 20, 0}, {470, 96}, 30, kInk, eng::FontFace::RoundedMedium);
   eng::Button& web = LinkButton(e, &page, "WebsiteLink", "icon_globe", "Our website",
-                                "Laman web kami", {0, -180, 0}, {380, 104});
+                                "Laman web kami", {0, -90, 0}, {380, 96});
   VORN_BIND(kit::Gated(web, gate).onPassed, manager, HomeManager, GoToToylume);
   eng::Button& fb = LinkButton(e, &page, "FacebookLink", "icon_heart", "Follow us", "Ikuti kami",
-                               {0, -300, 0}, {380, 104});
+                               {0, -202, 0}, {380, 96});
   VORN_BIND(kit::Gated(fb, gate).onPassed, manager, HomeManager, FollowFacebook);
+  // The parent's switch for the reminders; it leads nowhere, so it needs no gate.
+  eng::Button& bell = LinkButton(e, &page, "RemindersSwitch", "icon_bell", "Reminders",
+                                 "Peringatan", {0, -314, 0}, {440, 96});
+  eng::GameObject& label = *bell.gameObject().FindChild("Label");
+  label.localPosition.x -= 30;
+  auto& knob = kit::Picture(e, &bell.gameObject(), "Switch", "switch_on", {150, 0, 0}, {110, 62});
+  knob.GetComponent<eng::Image>()->raycastTarget = false;
+  auto& reminders = bell.gameObject().AddComponent<ReminderSwitch>();
+  reminders.Knob = knob.GetComponent<eng::Image>();
+  reminders.On = e.assets().GetSprite("switch_on");
+  reminders.Off = e.assets().GetSprite("switch_off");
+  VORN_BIND(bell.onClick, reminders, ReminderSwitch, Toggle);
 }
 
 void AppsPage(eng::Engine& e, eng::GameObject& page, HomeManager& manager, ParentalGate& gate) {
@@ -123,6 +136,35 @@ eng::GameObject& SparkleTemplate(eng::Engine& e, eng::GameObject& parent) {
   // A template: only its copies sparkle.
   o.SetActive(false);
   return o;
+}
+
+// The parent's rating prompt over a dim layer, hidden until a cycle is over.
+struct RatingPromptParts {
+  eng::GameObject* root;
+  eng::Button *rate, *later, *close;
+};
+
+RatingPromptParts RatingPromptPanel(eng::Engine& e, eng::GameObject& canvas) {
+  eng::GameObject& root =
+      kit::Fill(e, &canvas, "RatingPrompt", {0.02f, 0.08f, 0.12f, 0.7f}, {3000, 3000});
+  eng::GameObject& card = kit::Picture(e, &root, "Card", "panel", {0, 20, 0}, {600, 760});
+  kit::Picture(e, &card, "Stars", "rate_stars", {0, 250, 0}, {300, 131})
+      .GetComponent<eng::Image>()
+      ->raycastTarget = false;
+  kit::Label2(e, &card, "Title", "Enjoying the app?", "Seronok dengan aplikasi ini?", {0, 125, 0},
+              {520, 70}, 46, kit::kTeal);
+  kit::Label2(e, &card, "Message", "A kind rating helps other families find us.",
+              "Penilaian anda membantu keluarga lain menemui kami.", {0, 20, 0}, {500, 110}, 32,
+              kInk, eng::FontFace::RoundedMedium);
+  eng::Button& rate = kit::ButtonPicture(e, &card, "Rate", "button_pill", {0, -120, 0}, {400, 120});
+  kit::Label2(e, &rate.gameObject(), "Label", "Rate us", "Beri penilaian", {0, 2, 0}, {320, 80}, 42,
+              kit::kNight);
+  eng::Button& later = kit::ButtonPicture(e, &card, "Later", "tab", {0, -260, 0}, {300, 104});
+  kit::Label2(e, &later.gameObject(), "Label", "Later", "Nanti", {0, 4, 0}, {240, 70}, 38,
+              kit::kCream);
+  eng::Button& close = RoundButton(e, &card, "Close", "icon_close", {236, 318, 0}, 100);
+  root.SetActive(false);
+  return {&root, &rate, &later, &close};
 }
 
 }  // namespace
@@ -198,6 +240,7 @@ void BuildHomeScene(eng::Engine& e) {
   touch.ShortMagic = &shortMagic;
   touch.LongMagic = &longMagic;
 
+  const RatingPromptParts rating = RatingPromptPanel(e, canvas);
   // Everything that leaves the app asks a grown-up first.
   ParentalGate& gate = kit::GrownUpGate(e, &canvas);
 
@@ -216,6 +259,10 @@ void BuildHomeScene(eng::Engine& e) {
   manager.Info_Tab2 = &apps;
   manager.Mosque = &mosque.gameObject();
   manager.ToylumeButton = &shine;
+  manager.RatingPrompt = rating.root;
+  VORN_BIND(kit::Gated(*rating.rate, gate).onPassed, manager, HomeManager, RateFromPrompt);
+  VORN_BIND(rating.later->onClick, manager, HomeManager, LaterFromPrompt);
+  VORN_BIND(rating.close->onClick, manager, HomeManager, LaterFromPrompt);
   VORN_BIND(cards.onClick, manager, HomeManager, Sifatra);
   VORN_BIND(quiz.onClick, manager, HomeManager, PopupMiniGame);
   VORN_BIND(info.onClick, manager, HomeManager, InfoOpen);

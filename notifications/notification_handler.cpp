@@ -2,6 +2,7 @@
 
 #include "app/vorn_init.h"
 #include "engine/engine.h"
+#include "notifications/reminder_switch.h"
 
 namespace {
 
@@ -53,6 +54,10 @@ void NotificationHandler::OnApplicationQuit() {
 void NotificationHandler::Replan() {
   // Every plan is the same series, timed from now.
   Repeatday = Rate;
+  if (!ReminderSwitch::RemindersOn(engine().prefs())) {
+    CancelEvery();  // a parent switched them off
+    return;
+  }
   SetNotifications();
 }
 

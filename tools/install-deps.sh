@@ -9,7 +9,13 @@ packages=(
   fonts-quicksand fonts-hosny-amiri
   espeak-ng sox libsox-fmt-base
   xvfb xauth time
+  libsystemd-dev dbus-daemon
 )
+# The reminder demonstration (tools/reminder_demo.sh) also needs a notification daemon and a way
+# to photograph the X screen.
+if [[ "${1:-}" == "--demo" ]]; then
+  packages+=(dunst x11-apps netpbm)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -51,6 +51,23 @@ TEST_F(Home, BackKeyAsksBeforeLeavingTheApp) {
   EXPECT_FALSE(open->neutralLabel.has_value());
 }
 
+TEST_F(Home, TheExitQuestionSpeaksMalayWhenTheAppDoes) {
+  app_.StartAtHome();
+  Vorn_Init::isEnglish = false;
+  app_.Run("key", {"back"});
+  const eng::AlertDialogSpec* open = app_.session().backend().headlessBridge().openDialog();
+  ASSERT_NE(open, nullptr);
+  EXPECT_EQ(open->title, "Keluar aplikasi");
+  EXPECT_EQ(open->message, "Adakah anda pasti?");
+  EXPECT_EQ(open->positiveLabel, std::optional<std::string>("Ya"));
+  EXPECT_EQ(open->negativeLabel, std::optional<std::string>("Tidak"));
+  const double answered = app_.now();
+  app_.Run("dialog", {"positive"});
+  const auto events = app_.Of("event", answered - 1e-9);
+  ASSERT_EQ(events.size(), 1u);  // the analytics names stay as they are
+  EXPECT_EQ(events[0]["action"].str(), "Exit App by native back button");
+}
+
 TEST_F(Home, NoLogsCanceledExitAndStays) {
   app_.StartAtHome();
   app_.Run("key", {"back"});

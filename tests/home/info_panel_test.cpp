@@ -97,7 +97,7 @@ TEST_F(Panel, TheChosenTabPageStaysInFrontAcrossClosingAndReopening) {
   Run("gate", {"answer"});
   const auto events = Of("event", before);
   ASSERT_EQ(events.size(), 1u);
-  EXPECT_EQ(events[0]["action"].str(), "Unknown");
+  EXPECT_EQ(events[0]["action"].str(), "Corvani");
   Tap("Canvas/InfoBoxHolder/InfoBox/Tab1Button");
   EXPECT_EQ(about.siblingIndex(), 1);
 }
@@ -238,6 +238,43 @@ TEST_F(HomeScreen, AnEmptyPackageNameMatchesNoInstalledApp) {
   session().backend().headlessBridge().packages = {"com.android.chrome"};
   EXPECT_FALSE(home().checkPackageAppIsPresent(""));
   EXPECT_TRUE(home().checkPackageAppIsPresent("com.android.chrome"));
+}
+
+}  // namespace
+
+namespace {
+
+// How many reminders a move to the background plans.
+std::size_t Planned(const std::vector<eng::TraceEvent>& bridge) {
+  std::size_t n = 0;
+  for (const auto& e : bridge) n += e["method"].str() == "SetNotification";
+  return n;
+}
+
+TEST_F(HomeScreen, AParentSwitchesTheRemindersOffAndOnInThePanel) {
+  const std::string path = "Canvas/InfoBoxHolder/InfoBox/Pages/AboutPage/RemindersSwitch";
+  Tap("Canvas/InfoButton");
+  Wait(0.6);
+  eng::Image& knob = *Object(path + "/Switch").GetComponent<eng::Image>();
+  EXPECT_EQ(knob.sprite, engine().assets().GetSprite("switch_on"));
+  double before = now();
+  Tap(path);
+  EXPECT_EQ(engine().prefs().GetInt("isReminders", -1), 1);
+  EXPECT_EQ(knob.sprite, engine().assets().GetSprite("switch_off"));
+  auto calls = Of("bridge", before);
+  ASSERT_FALSE(calls.empty());
+  EXPECT_EQ(calls.back()["method"].str(), "CancelAll");  // what was planned goes at once
+  EXPECT_TRUE(Of("event", before).empty());              // and nothing leaves the app
+  before = now();
+  Run("pause");
+  EXPECT_EQ(Planned(Of("bridge", before)), 0u);
+  Run("resume");
+  Tap(path);
+  EXPECT_EQ(engine().prefs().GetInt("isReminders", -1), 0);
+  EXPECT_EQ(knob.sprite, engine().assets().GetSprite("switch_on"));
+  before = now();
+  Run("pause");
+  EXPECT_EQ(Planned(Of("bridge", before)), 31u);
 }
 
 }  // namespace

@@ -141,6 +141,11 @@ int main(int argc, char** argv) {
     std::ofstream(temp, std::ios::binary)
         .write(reinterpret_cast<const char*>(qoi.data()), static_cast<std::streamsize>(qoi.size()));
     std::filesystem::rename(temp, target);
+    // The app's icon is also read by the desktop's notification service, which knows PNG.
+    if (f.stem() == "app_icon" && IMG_SavePNG(rgba, (out / "app_icon.png").c_str()) != 0) {
+      std::fprintf(stderr, "art_bake: cannot write app_icon.png: %s\n", SDL_GetError());
+      return 1;
+    }
     SDL_FreeSurface(rgba);
     SDL_FreeSurface(raw);
     ++made;

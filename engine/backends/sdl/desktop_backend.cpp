@@ -84,6 +84,7 @@ DesktopBackend::DesktopBackend(DesktopOptions options)
   renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, assets_, log_);
   audio_ = std::make_unique<SdlAudio>(log_);
   bridge_ = std::make_unique<DesktopBridge>(options.dataDir, log_);
+  if (options.reminders) bridge_->DeliverPlan(*options.reminders);
   bridge_->SetWindow(window_);
 }
 

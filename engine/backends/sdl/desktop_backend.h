@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/assets.h"
@@ -32,6 +33,8 @@ struct DesktopOptions {
   // display's usable height, keeping 9:16.
   int width = 0, height = 0;
   std::function<void(const std::string&)> log;  // default: standard error
+  // Where planned reminders are delivered from; none: they stay in the plan.
+  std::optional<ReminderTimerSetup> reminders;
 };
 
 // A real window with sound: SDL2, SDL_ttf, SDL_image, SDL_mixer. Throws std::runtime_error when

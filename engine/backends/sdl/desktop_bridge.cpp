@@ -153,9 +153,19 @@ int DesktopBridge::ShowAlertDialog(const AlertDialogSpec& spec,
   return id;
 }
 
+void DesktopBridge::DeliverPlan(ReminderTimerSetup setup) {
+  timer_ = std::make_unique<ReminderTimer>(std::move(setup), log_);
+}
+
 void DesktopBridge::FlushPlan() {
   if (!pending_) return;
   WritePlan(*pending_);
+  if (timer_) {
+    std::vector<std::int64_t> due;
+    for (const PlannedReminder& r : *pending_) due.push_back(r.dueUnixMs);
+    std::sort(due.begin(), due.end());
+    timer_->Follow(due);
+  }
   pending_.reset();
 }
 

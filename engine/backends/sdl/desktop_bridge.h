@@ -1,10 +1,12 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/backends/sdl/reminder_timer.h"
 #include "engine/platform_bridge.h"
 
 struct SDL_Window;
@@ -24,8 +26,9 @@ struct PlannedReminder {
 };
 
 // The desktop's answers to the platform calls: the browser for URLs, a native message box for
-// alerts, and for the notification plugin a reminder plan kept in <data>/reminders.tsv (a
-// desktop shows no notifications; the plan shows what a phone would have scheduled).
+// alerts, and for the notification plugin a reminder plan kept in <data>/reminders.tsv, which
+// a per-user systemd timer delivers to the desktop's notification service once that is asked
+// for (DeliverPlan).
 class DesktopBridge : public PlatformBridge {
  public:
   using LogFn = std::function<void(const std::string&)>;
@@ -38,6 +41,8 @@ class DesktopBridge : public PlatformBridge {
 
   // Message boxes sit on this window when set.
   void SetWindow(SDL_Window* window) { window_ = window; }
+  // From now on every written plan also arms (or, when empty, removes) the reminder timer.
+  void DeliverPlan(ReminderTimerSetup setup);
 
   void CallStatic(const std::string& className, const std::string& method,
                   const std::vector<BridgeArg>& args) override;
@@ -66,6 +71,7 @@ class DesktopBridge : public PlatformBridge {
   SDL_Window* window_ = nullptr;
   int nextDialog_ = 1;
   std::vector<int> children_;  // xdg-open processes not yet reaped
+  std::unique_ptr<ReminderTimer> timer_;
 };
 
 }  // namespace eng

@@ -1,0 +1,99 @@
+#include "desktop/reminder_delivery.h"
+
+#include <spawn.h>
+#include <systemd/sd-bus.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+
+#include "engine/backends/sdl/desktop_bridge.h"
+#include "engine/backends/sdl/desktop_notices.h"
+#include "engine/backends/sdl/session_bus.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr const char* kAppName = "99 Names of Allah";
+
+}  // namespace
+
+int DeliverDueReminders(const DeliveryOptions& o) {
+  auto log = [&](const std::string& line) {
+    if (o.log) o.log(line);
+  };
+  eng::DesktopBridge bridge(o.dataDir, o.log, o.now);
+  if (o.timer) bridge.DeliverPlan(*o.timer);
+  const std::int64_t now = o.now ? o.now()
+                                 : std::chrono::duration_cast<std::chrono::milliseconds>(
+                                       std::chrono::system_clock::now().time_since_epoch())
+                                       .count();
+  std::vector<eng::PlannedReminder> due;
+  for (const eng::PlannedReminder& r : bridge.ReadPlan())
+    if (r.dueUnixMs <= now) due.push_back(r);
+  if (due.empty()) return 0;
+  std::string why;
+  auto bus = eng::SessionBus::Open(o.busAddress, &why);
+  if (!bus) {
+    log("The due reminders stay in the plan: no session bus (" + why + ")");
+    return 0;
+  }
+  const auto latest = std::max_element(due.begin(), due.end(), [](const auto& a, const auto& b) {
+    return a.dueUnixMs < b.dueUnixMs;
+  });
+  eng::NoticeWatch watch(*bus);
+  eng::DesktopNotice notice;
+  notice.appName = kAppName;
+  notice.title = latest->title;
+  notice.body = latest->message;
+  std::error_code ec;
+  const auto icon =
+      std::filesystem::absolute(std::filesystem::path(o.assetDir) / "art" / "app_icon.png", ec);
+  if (!ec && std::filesystem::exists(icon, ec)) notice.iconPath = icon.string();
+  notice.openLabel = "Open";
+  notice.desktopEntry = "vorn-names";
+  if (!watch.Show(notice, &why)) {
+    log("The due reminders stay in the plan: the notification service did not answer (" + why +
+        ")");
+    return 0;
+  }
+  log("Reminder " + std::to_string(latest->id) + " shown: " + latest->message);
+  // Shown once: older ones that fell due meanwhile are not shown after it.
+  for (const eng::PlannedReminder& r : due)
+    bridge.CallStatic("desktop", "CancelNotification", {eng::BridgeArg::Int32(r.id)});
+  bridge.FlushPlan();
+  if (watch.ServiceHasActions()) watch.WaitForAnswers(o.answerWait, o.openApp);
+  return 0;
+}
+
+void OpenAppFromReminder(const std::string& program, const std::string& dataDir,
+                         const std::string& assetDir, const std::string& busAddress,
+                         const std::function<void(const std::string&)>& log) {
+  std::vector<std::string> args = {program, "--data-dir", dataDir, "--asset-dir", assetDir};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  // No shell: each path reaches the app as one argument.
+  if (const int rc = ::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
+      rc != 0) {
+    if (log) log("Cannot open the app: " + std::string(std::strerror(rc)));
+    return;
+  }
+  std::string why;
+  auto bus = eng::SessionBus::Open(busAddress, &why);
+  if (!bus) return;
+  const std::string unit = "vorn-names-" + std::to_string(pid) + ".scope";
+  sd_bus_error error = SD_BUS_ERROR_NULL;
+  const int r =
+      sd_bus_call_method(bus->get(), "org.freedesktop.systemd1", "/org/freedesktop/systemd1",
+                         "org.freedesktop.systemd1.Manager", "StartTransientUnit", &error, nullptr,
+                         "ssa(sv)a(sa(sv))", unit.c_str(), "fail", 2, "PIDs", "au", 1,
+                         static_cast<std::uint32_t>(pid), "Description", "s", kAppName, 0);
+  if (r < 0 && log)
+    log("The app opened from a reminder stays with the reminder service: " +
+        std::string(error.message ? error.message : std::strerror(-r)));
+  sd_bus_error_free(&error);
+}

@@ -1,0 +1,53 @@
+#pragma once
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "engine/backends/sdl/session_bus.h"
+
+#include <systemd/sd-bus.h>
+
+namespace eng {
+
+// One notice for the desktop's notification service (org.freedesktop.Notifications).
+struct DesktopNotice {
+  std::string appName;
+  std::string title;
+  std::string body;
+  std::string iconPath;      // absolute path of a picture; empty: none
+  std::string openLabel;     // the label of the click that opens the app; empty: no action
+  std::string desktopEntry;  // the app's desktop entry name, for the service's grouping
+};
+
+// Watches the notices that it shows: which were clicked, which are gone. Made before the first
+// notice, so that no answer can arrive unheard.
+class NoticeWatch {
+ public:
+  explicit NoticeWatch(SessionBus& bus);
+  ~NoticeWatch();
+  NoticeWatch(const NoticeWatch&) = delete;  // holds the bus's match slots
+  NoticeWatch& operator=(const NoticeWatch&) = delete;
+
+  // Shows one notice; its id, or nullopt with `why` set.
+  std::optional<std::uint32_t> Show(const DesktopNotice& notice, std::string* why);
+  // Whether the service offers clickable actions.
+  [[nodiscard]] bool ServiceHasActions();
+  // Waits until every notice shown is clicked or closed, or `limit` has passed. `onOpen` runs
+  // for each click on a notice's open action.
+  void WaitForAnswers(std::chrono::milliseconds limit, const std::function<void()>& onOpen);
+
+ private:
+  static int OnAction(sd_bus_message* m, void* self, sd_bus_error* error);
+  static int OnClosed(sd_bus_message* m, void* self, sd_bus_error* error);
+
+  SessionBus& bus_;
+  sd_bus_slot* actionSlot_ = nullptr;
+  sd_bus_slot* closedSlot_ = nullptr;
+  std::set<std::uint32_t> open_;  // shown and not yet answered
+  int clicks_ = 0;                // open-action clicks not yet handed on
+};
+
+}  // namespace eng

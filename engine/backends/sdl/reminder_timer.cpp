@@ -1,0 +1,221 @@
+#include "engine/backends/sdl/reminder_timer.h"
+
+#include <systemd/sd-bus.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/backends/sdl/session_bus.h"
+
+namespace eng {
+
+namespace {
+
+constexpr const char* kSystemd = "org.freedesktop.systemd1";
+
+bool ValidUtf8(const std::string& s) {
+  for (std::size_t i = 0; i < s.size();) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    const std::size_t more = c < 0x80             ? 0
+                             : (c & 0xE0) == 0xC0 ? 1
+                             : (c & 0xF0) == 0xE0 ? 2
+                             : (c & 0xF8) == 0xF0 ? 3
+                                                  : 4;
+    if (more == 4 || i + more >= s.size()) return false;
+    for (std::size_t k = 1; k <= more; ++k)
+      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+    i += more + 1;
+  }
+  return true;
+}
+
+// Written whole or not at all: a half-written unit would be read by the next reload.
+bool WriteFileAtomically(const std::filesystem::path& path, const std::string& text) {
+  const std::filesystem::path temp = path.string() + ".tmp";
+  {
+    std::ofstream out(temp, std::ios::trunc);
+    out << text;
+    out.flush();
+    if (!out) return false;
+  }
+  std::error_code ec;
+  std::filesystem::rename(temp, path, ec);
+  if (ec) std::filesystem::remove(temp, ec);
+  return !ec;
+}
+
+}  // namespace
+
+std::optional<std::string> QuoteUnitArgument(const std::string& arg) {
+  if (!ValidUtf8(arg)) return std::nullopt;
+  std::string out = "\"";
+  for (const char c : arg) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7f) return std::nullopt;
+    if (c == '\\' || c == '"') out += '\\';
+    if (c == '%' || c == '$') out += c;  // %% and $$ stand for themselves
+    out += c;
+  }
+  return out + "\"";
+}
+
+std::optional<std::string> ReminderServiceText(const ReminderTimerSetup& s) {
+  if (s.program.empty() || s.program[0] != '/') return std::nullopt;
+  std::string line = "ExecStart=";
+  const std::string args[] = {s.program, "--deliver-reminders", "--data-dir",
+                              s.dataDir, "--asset-dir",         s.assetDir};
+  for (const std::string& a : args) {
+    const auto q = QuoteUnitArgument(a);
+    if (!q) return std::nullopt;
+    if (line.back() != '=') line += ' ';
+    line += *q;
+  }
+  return "# Written by 99 Names of Allah. It shows the app's reminders when they are due.\n"
+         "[Unit]\n"
+         "Description=Reminders of 99 Names of Allah\n"
+         "\n"
+         "[Service]\n"
+         "Type=oneshot\n" +
+         line + "\n";
+}
+
+std::string ReminderTimerText(const std::vector<std::int64_t>& dueUnixMs) {
+  std::string text =
+      "# Written by 99 Names of Allah. It starts the reminder service at each due time.\n"
+      "[Unit]\n"
+      "Description=Reminders of 99 Names of Allah\n"
+      "\n"
+      "[Timer]\n";
+  for (const std::int64_t ms : dueUnixMs) {
+    // Rounded up: at the moment the timer fires, the reminder is due.
+    const std::time_t t = static_cast<std::time_t>((ms + 999) / 1000);
+    std::tm utc{};
+    gmtime_r(&t, &utc);
+    char when[64];
+    std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S UTC", &utc);
+    text += std::string("OnCalendar=") + when + "\n";
+  }
+  text +=
+      "AccuracySec=1s\n"
+      "# Reminders that fell due while the computer was off come at the next login.\n"
+      "Persistent=true\n"
+      "\n"
+      "[Install]\n"
+      "WantedBy=timers.target\n";
+  return text;
+}
+
+std::string UserUnitDir() {
+  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/')
+    return std::string(xdg) + "/systemd/user";
+  if (const char* home = std::getenv("HOME"); home && *home == '/')
+    return std::string(home) + "/.config/systemd/user";
+  return {};
+}
+
+ReminderTimer::ReminderTimer(ReminderTimerSetup setup, LogFn log)
+    : setup_(std::move(setup)), log_(std::move(log)) {}
+
+ReminderTimer::~ReminderTimer() = default;
+
+void ReminderTimer::SayOnce(const std::string& line) {
+  if (said_) return;
+  said_ = true;
+  if (log_) log_(line);
+}
+
+SessionBus* ReminderTimer::Bus() {
+  if (!busTried_) {
+    busTried_ = true;
+    std::string why;
+    bus_ = SessionBus::Open(setup_.busAddress, &why);
+    if (!bus_)
+      SayOnce("Reminders stay in the plan and are not shown: no session bus (" + why + ")");
+  }
+  return bus_.get();
+}
+
+bool ReminderTimer::CallManager(const char* method,
+                                const std::function<int(sd_bus_message*)>& args) {
+  sd_bus_message* call = nullptr;
+  sd_bus_error error = SD_BUS_ERROR_NULL;
+  int r = sd_bus_message_new_method_call(bus_->get(), &call, kSystemd, "/org/freedesktop/systemd1",
+                                         "org.freedesktop.systemd1.Manager", method);
+  if (r >= 0 && args) r = args(call);
+  if (r >= 0) r = sd_bus_call(bus_->get(), call, 0, &error, nullptr);
+  if (r < 0 && log_)
+    log_(std::string("systemd could not ") + method +
+         " for the reminders: " + (error.message ? error.message : std::strerror(-r)));
+  sd_bus_error_free(&error);
+  sd_bus_message_unref(call);
+  return r >= 0;
+}
+
+void ReminderTimer::Follow(const std::vector<std::int64_t>& dueUnixMs) {
+  if (followed_ && *followed_ == dueUnixMs) return;
+  followed_ = dueUnixMs;
+  if (dueUnixMs.empty())
+    Disarm();
+  else
+    Arm(dueUnixMs);
+}
+
+bool ReminderTimer::Arm(const std::vector<std::int64_t>& dueUnixMs) {
+  if (!Bus()) return false;
+  if (!bus_->HasOwner(kSystemd)) {
+    SayOnce(
+        "Reminders stay in the plan and are not shown: no systemd user manager on the "
+        "session bus");
+    return false;
+  }
+  const auto service = ReminderServiceText(setup_);
+  if (!service || setup_.unitDir.empty()) {
+    SayOnce(
+        "Reminders stay in the plan and are not shown: the app's folders cannot be named in "
+        "a systemd unit");
+    return false;
+  }
+  const std::filesystem::path dir = setup_.unitDir;
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (!WriteFileAtomically(dir / kReminderServiceUnit, *service) ||
+      !WriteFileAtomically(dir / kReminderTimerUnit, ReminderTimerText(dueUnixMs))) {
+    if (log_) log_("Cannot write the reminder timer into " + dir.string());
+    return false;
+  }
+  const char* timer = kReminderTimerUnit;
+  return CallManager("Reload", {}) &&
+         CallManager("EnableUnitFiles",
+                     [timer](sd_bus_message* m) {
+                       return sd_bus_message_append(m, "asbb", 1, timer, 0, 1);
+                     }) &&
+         CallManager("RestartUnit", [timer](sd_bus_message* m) {
+           return sd_bus_message_append(m, "ss", timer, "replace");
+         });
+}
+
+void ReminderTimer::Disarm() {
+  const std::filesystem::path dir = setup_.unitDir;
+  std::error_code ec;
+  if (setup_.unitDir.empty() || !std::filesystem::exists(dir / kReminderTimerUnit, ec)) return;
+  const char* timer = kReminderTimerUnit;
+  const bool bus = Bus() && bus_->HasOwner(kSystemd);
+  if (bus) {
+    CallManager("StopUnit", [timer](sd_bus_message* m) {
+      return sd_bus_message_append(m, "ss", timer, "replace");
+    });
+    CallManager("DisableUnitFiles", [timer](sd_bus_message* m) {
+      return sd_bus_message_append(m, "asb", 1, timer, 0);
+    });
+  }
+  std::filesystem::remove(dir / kReminderTimerUnit, ec);
+  std::filesystem::remove(dir / kReminderServiceUnit, ec);
+  if (bus) CallManager("Reload", {});
+}
+
+}  // namespace eng

@@ -1,0 +1,21 @@
+#pragma once
+#include "engine/component.h"
+#include "engine/prefs_store.h"
+#include "engine/ui.h"
+
+// The parent's switch for the reminders, kept in the store like the sound switches (0 on, any
+// other value off). Off cancels every planned reminder at once; on plans them again the next
+// time the app leaves the screen.
+class ReminderSwitch : public eng::Component {
+  VORN_COMPONENT(ReminderSwitch)
+  eng::Ref<eng::Image> Knob;  // the switch picture
+  eng::Sprite On, Off;
+
+  void OnEnable() override;
+  void Toggle();
+
+  [[nodiscard]] static bool RemindersOn(const eng::PrefsStore& prefs);
+
+ private:
+  void Show();
+};

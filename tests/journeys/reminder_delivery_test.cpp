@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "desktop/reminder_delivery.h"
+#include "engine/backends/sdl/desktop_bridge.h"
+#include "tests/support/private_bus.h"
+#include "tests/support/test_launch.h"
+
+namespace {
+
+constexpr std::int64_t kNow = 1'800'000'000'000;  // unix milliseconds
+constexpr std::int64_t kHour = 3'600'000;
+
+// A plan on disk as the app left it, delivered against a bus of the test's own.
+class Delivery : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = testsupport::FreshDataDir("vorn_delivery");
+    bus_ = std::make_unique<testsupport::PrivateBus>(dir_ + "/bus");
+    ASSERT_FALSE(bus_->address().empty()) << "dbus-daemon did not start";
+  }
+  void TearDown() override {
+    bus_.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  // Reminders planned `hoursAgo` before now (negative: still to come).
+  void Plan(const std::vector<std::pair<int, double>>& idsAndHoursAgo) {
+    eng::DesktopBridge bridge(dir_ + "/data", {}, [] { return kNow; });
+    for (const auto& [id, ago] : idsAndHoursAgo)
+      bridge.CallStatic("plugin", "SetNotification",
+                        {eng::BridgeArg::Int32(id),
+                         eng::BridgeArg::Int64(static_cast<std::int64_t>(-ago * kHour)),
+                         eng::BridgeArg::String("99 Names of Allah"),
+                         eng::BridgeArg::String("Reminder " + std::to_string(id))});
+    bridge.FlushPlan();
+  }
+  std::vector<int> PlannedIds() {
+    std::vector<int> ids;
+    for (const auto& r : eng::DesktopBridge(dir_ + "/data").ReadPlan()) ids.push_back(r.id);
+    return ids;
+  }
+  DeliveryOptions Options(const std::string& address) {
+    DeliveryOptions o;
+    o.dataDir = dir_ + "/data";
+    o.assetDir = VORN_ASSET_DIR;
+    o.busAddress = address;
+    o.answerWait = std::chrono::seconds(5);
+    o.now = [] { return kNow; };
+    o.openApp = [this] { ++opened_; };
+    o.log = [this](const std::string& line) { log_.push_back(line); };
+    return o;
+  }
+
+  std::string dir_;
+  std::unique_ptr<testsupport::PrivateBus> bus_;
+  int opened_ = 0;
+  std::vector<std::string> log_;
+};
+
+TEST_F(Delivery, ShowsTheDueReminderWithTitleTextAndIconAndTakesItOutOfThePlan) {
+  Plan({{0, 1}, {1, -70}, {2, -140}});
+  testsupport::FakeNotifications service(bus_->address(), false);
+  EXPECT_EQ(DeliverDueReminders(Options(bus_->address())), 0);
+  const auto shown = service.shown();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].title, "99 Names of Allah");
+  EXPECT_EQ(shown[0].body, "Reminder 0");
+  EXPECT_EQ(shown[0].app, "99 Names of Allah");
+  EXPECT_TRUE(std::filesystem::exists(shown[0].icon)) << shown[0].icon;
+  EXPECT_EQ(std::filesystem::path(shown[0].icon).filename(), "app_icon.png");
+  EXPECT_EQ(shown[0].actions, (std::vector<std::string>{"default", "Open"}));
+  EXPECT_EQ(PlannedIds(), (std::vector<int>{1, 2}));
+  EXPECT_EQ(opened_, 0);
+}
+
+TEST_F(Delivery, SeveralDueAtOnceShowOnlyTheLatestAndAllLeaveThePlan) {
+  Plan({{0, 75}, {1, 3}, {2, -2}});
+  testsupport::FakeNotifications service(bus_->address(), false);
+  DeliverDueReminders(Options(bus_->address()));
+  ASSERT_EQ(service.shown().size(), 1u);
+  EXPECT_EQ(service.shown()[0].body, "Reminder 1");
+  EXPECT_EQ(PlannedIds(), std::vector<int>{2});
+}
+
+TEST_F(Delivery, NothingDueShowsNothing) {
+  Plan({{0, -1}, {1, -72}});
+  testsupport::FakeNotifications service(bus_->address(), false);
+  DeliverDueReminders(Options(bus_->address()));
+  EXPECT_TRUE(service.shown().empty());
+  EXPECT_EQ(PlannedIds(), (std::vector<int>{0, 1}));
+}
+
+TEST_F(Delivery, AClickOnTheReminderOpensTheApp) {
+  Plan({{0, 1}});
+  testsupport::FakeNotifications service(bus_->address(), true);
+  DeliverDueReminders(Options(bus_->address()));
+  EXPECT_EQ(opened_, 1);
+  EXPECT_TRUE(PlannedIds().empty());
+}
+
+TEST_F(Delivery, WithoutANotificationServiceOrABusThePlanStays) {
+  Plan({{0, 1}, {1, -70}});
+  // A bus where nobody shows notices, and no bus at all.
+  for (const std::string& address : {bus_->address(), "unix:path=" + dir_ + "/no-bus"}) {
+    log_.clear();
+    EXPECT_EQ(DeliverDueReminders(Options(address)), 0);
+    EXPECT_EQ(PlannedIds(), (std::vector<int>{0, 1})) << address;
+    ASSERT_EQ(log_.size(), 1u) << address;
+    EXPECT_NE(log_[0].find("stay in the plan"), std::string::npos) << log_[0];
+  }
+}
+
+}  // namespace

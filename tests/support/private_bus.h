@@ -1,0 +1,168 @@
+#pragma once
+// A session bus of the test's own (dbus-daemon on a private socket) and a notification service
+// on it that records what it is asked to show, so that delivery is tested without a desktop.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <systemd/sd-bus.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace testsupport {
+
+class PrivateBus {
+ public:
+  explicit PrivateBus(const std::string& folder) {
+    std::filesystem::create_directories(folder);
+    const std::string config = folder + "/bus.conf";
+    std::ofstream(config) << "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus "
+                             "Configuration 1.0//EN\"\n"
+                             " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                             "<busconfig><type>session</type>\n"
+                             // Abstract sockets: a test folder's path may be too long for one.
+                             "<listen>unix:tmpdir=/tmp</listen><auth>EXTERNAL</auth>\n"
+                             "<policy context=\"default\"><allow send_destination=\"*\"/>"
+                             "<allow receive_sender=\"*\"/><allow own=\"*\"/></policy>"
+                             "</busconfig>\n";
+    int out[2];
+    if (::pipe(out) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    std::string program = "dbus-daemon", conf = "--config-file=" + config,
+                print = "--print-address", nofork = "--nofork";
+    char* argv[] = {program.data(), conf.data(), print.data(), nofork.data(), nullptr};
+    const int rc = ::posix_spawnp(&pid_, "dbus-daemon", &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    if (rc != 0) {
+      ::close(out[0]);
+      pid_ = 0;
+      return;
+    }
+    char c = 0;
+    while (::read(out[0], &c, 1) == 1 && c != '\n') address_ += c;
+    ::close(out[0]);
+  }
+  ~PrivateBus() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGTERM);
+      ::waitpid(pid_, nullptr, 0);
+    }
+  }
+  PrivateBus(const PrivateBus&) = delete;
+  PrivateBus& operator=(const PrivateBus&) = delete;
+  [[nodiscard]] const std::string& address() const { return address_; }
+
+ private:
+  pid_t pid_ = 0;
+  std::string address_;
+};
+
+// org.freedesktop.Notifications on a bus, answering in a thread of its own.
+class FakeNotifications {
+ public:
+  struct Shown {
+    std::string app, icon, title, body;
+    std::vector<std::string> actions;
+    std::map<std::string, std::string> hints;  // the text-valued ones
+  };
+
+  // Each notice is answered at once: clicked (its default action) when `click`, else expired.
+  FakeNotifications(const std::string& address, bool click) : click_(click) {
+    sd_bus_new(&bus_);
+    sd_bus_set_address(bus_, address.c_str());
+    sd_bus_set_bus_client(bus_, 1);
+    if (sd_bus_start(bus_) < 0 ||
+        sd_bus_request_name(bus_, "org.freedesktop.Notifications", 0) < 0 ||
+        sd_bus_add_object(bus_, nullptr, "/org/freedesktop/Notifications", &OnCall, this) < 0) {
+      ADD_FAILURE() << "cannot start the notification service";
+      return;
+    }
+    thread_ = std::thread([this] {
+      while (!stop_) {
+        while (sd_bus_process(bus_, nullptr) > 0) {
+        }
+        sd_bus_wait(bus_, 50'000);
+      }
+    });
+  }
+  ~FakeNotifications() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+    sd_bus_flush_close_unref(bus_);
+  }
+  FakeNotifications(const FakeNotifications&) = delete;
+  FakeNotifications& operator=(const FakeNotifications&) = delete;
+
+  std::vector<Shown> shown() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return shown_;
+  }
+
+ private:
+  static int OnCall(sd_bus_message* m, void* self, sd_bus_error* /*error*/) {
+    auto& s = *static_cast<FakeNotifications*>(self);
+    const char* iface = "org.freedesktop.Notifications";
+    if (sd_bus_message_is_method_call(m, iface, "GetCapabilities"))
+      return sd_bus_reply_method_return(m, "as", 2, "actions", "body");
+    if (!sd_bus_message_is_method_call(m, iface, "Notify")) return 0;
+    Shown n;
+    const char *app = nullptr, *icon = nullptr, *title = nullptr, *body = nullptr;
+    std::uint32_t replaces = 0;
+    sd_bus_message_read(m, "susss", &app, &replaces, &icon, &title, &body);
+    n.app = app;
+    n.icon = icon;
+    n.title = title;
+    n.body = body;
+    sd_bus_message_enter_container(m, 'a', "s");
+    const char* a = nullptr;
+    while (sd_bus_message_read(m, "s", &a) > 0) n.actions.push_back(a);
+    sd_bus_message_exit_container(m);
+    sd_bus_message_enter_container(m, 'a', "{sv}");
+    while (sd_bus_message_enter_container(m, 'e', "sv") > 0) {
+      const char* key = nullptr;
+      sd_bus_message_read(m, "s", &key);
+      const char* value = nullptr;
+      if (sd_bus_message_read(m, "v", "s", &value) >= 0 && value) n.hints[key] = value;
+      sd_bus_message_exit_container(m);
+    }
+    std::uint32_t id = 0;
+    {
+      std::lock_guard<std::mutex> lock(s.mutex_);
+      s.shown_.push_back(n);
+      id = static_cast<std::uint32_t>(s.shown_.size());
+    }
+    const int r = sd_bus_reply_method_return(m, "u", id);
+    // Clicked and dismissed (reason 2), or left to expire (reason 1), at once.
+    if (s.click_)
+      sd_bus_emit_signal(s.bus_, "/org/freedesktop/Notifications", iface, "ActionInvoked", "us", id,
+                         "default");
+    sd_bus_emit_signal(s.bus_, "/org/freedesktop/Notifications", iface, "NotificationClosed", "uu",
+                       id, s.click_ ? 2u : 1u);
+    return r;
+  }
+
+  bool click_;
+  sd_bus* bus_ = nullptr;
+  std::thread thread_;
+  std::atomic<bool> stop_{false};
+  std::mutex mutex_;
+  std::vector<Shown> shown_;
+};
+
+}  // namespace testsupport
