@@ -33,6 +33,9 @@ inline const std::vector<Layer> kLayers = {
     {"desktop",
      {"startup", "home", "flashcards", "minigame", "notifications", "app", "analytics", "audio",
       "dialogs", "engine", "engine/backends/headless", "engine/backends/sdl"}},
+    {"web",
+     {"startup", "home", "flashcards", "minigame", "notifications", "app", "analytics", "audio",
+      "dialogs", "engine", "engine/backends/sdl"}},
 };
 
 // Top folders that are not product code: their own programs and tests, and build outputs.

@@ -26,7 +26,7 @@ TEST(Layers, PlantedWrongWayIncludesAreNamedByFileAndLine) {
   EXPECT_EQ(wrong, (std::vector<std::string>{
                        "engine/scheduler.h:3: engine may not include app/vorn_init.h",
                        "home/home_manager.cpp:4: home may not include flashcards/flow_view.h",
-                       "web/web_main.cpp:1: folder 'web' has no row in the layer table",
+                       "kiosk/kiosk_main.cpp:1: folder 'kiosk' has no row in the layer table",
                    }))
       << Lines(wrong);
 }
