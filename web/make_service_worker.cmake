@@ -1,0 +1,17 @@
+# Writes BUNDLE/sw.js from TEMPLATE: the list of files to keep offline and a cache name made of
+# their hash.
+file(GLOB_RECURSE files RELATIVE ${BUNDLE} ${BUNDLE}/*)
+list(REMOVE_ITEM files sw.js)
+list(FILTER files EXCLUDE REGEX "\\.(gz|br)$")
+list(SORT files)
+set(hashes "")
+set(list "")
+foreach(f ${files})
+  file(SHA256 ${BUNDLE}/${f} h)
+  string(APPEND hashes "${f}:${h}\n")
+  string(APPEND list "  \"./${f}\",\n")
+endforeach()
+string(SHA256 version "${hashes}")
+string(SUBSTRING ${version} 0 16 VERSION)
+set(FILES "  \"./\",\n${list}")
+configure_file(${TEMPLATE} ${BUNDLE}/sw.js @ONLY)

@@ -1,0 +1,244 @@
+// Drives the browser build in Debian's headless Chromium over the DevTools protocol: serves the
+// bundle on 127.0.0.1, opens it in a phone-sized window with touch, and reads the JSON lines the
+// app prints on the console, as the driver tests read the driver's output.
+import { mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join, resolve } from "node:path";
+import { execFileSync } from "node:child_process";
+import puppeteer from "puppeteer-core";
+import { startServer } from "../serve.mjs";
+
+export const here = new URL(".", import.meta.url).pathname;
+export const bundleDir = resolve(process.env.VORN_WEB_BUNDLE || join(here, "../../build/web/bundle"));
+
+// A phone held upright: 412 x 915 CSS pixels at 2.625 device pixels each.
+export const PHONE = { width: 412, height: 915, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true };
+export const TABLET = { width: 800, height: 1280, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+
+function chromiumPath() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const name of ["chromium", "chromium-browser"]) {
+    try {
+      return execFileSync("which", [name], { encoding: "utf8" }).trim();
+    } catch {
+      // try the next name
+    }
+  }
+  throw new Error("chromium is not on PATH (set CHROMIUM to its path)");
+}
+
+export async function serve(root = bundleDir) {
+  const server = await startServer({ root, port: 0 });
+  return { server, origin: `http://127.0.0.1:${server.address().port}` };
+}
+
+export function stopServer(server) {
+  return new Promise((ok) => {
+    server.closeAllConnections?.();
+    server.close(() => ok());
+  });
+}
+
+export function newProfile() {
+  return mkdtempSync(join(tmpdir(), "vorn-web-profile-"));
+}
+
+export function removeProfile(dir) {
+  rmSync(dir, { recursive: true, force: true });
+}
+
+export async function launchBrowser(profile) {
+  const args = [
+    "--headless=new",
+    "--no-first-run",
+    "--disable-background-networking",
+    "--disable-component-update",
+    "--disable-sync",
+    "--disable-quic",
+    "--disable-default-apps",
+    "--disable-extensions",
+    "--use-angle=swiftshader",
+    "--enable-unsafe-swiftshader",
+    "--mute-audio",
+  ];
+  // Chromium refuses to start as root with its sandbox; our users are never root.
+  if (process.getuid?.() === 0) args.push("--no-sandbox");
+  return puppeteer.launch({ executablePath: chromiumPath(), userDataDir: profile, args, headless: true });
+}
+
+// One tab of the app with everything it says and asks for recorded.
+export class AppPage {
+  constructor(page, origin) {
+    this.page = page;
+    this.origin = origin;
+    this.lines = [];
+    this.errors = [];
+    this.foreign = [];
+    this.waiters = [];
+    page.on("console", (m) => {
+      const text = m.text();
+      if (m.type() === "error") this.errors.push(text);
+      if (!text.startsWith("{")) return;
+      let line;
+      try {
+        line = JSON.parse(text);
+      } catch {
+        return;
+      }
+      this.lines.push(line);
+      this.waiters = this.waiters.filter((w) => !w(line));
+    });
+    page.on("pageerror", (e) => this.errors.push(String(e)));
+    page.on("request", (r) => {
+      const url = r.url();
+      if (url.startsWith("data:") || url.startsWith("blob:")) return;
+      if (new URL(url).origin !== origin) this.foreign.push(url);
+    });
+  }
+
+  static async open(browser, origin, { viewport = PHONE, query = "" } = {}) {
+    const page = await browser.newPage();
+    // A first visit on a busy two-core machine compiles the app slowly.
+    page.setDefaultNavigationTimeout(120000);
+    page.setDefaultTimeout(60000);
+    await page.setViewport(viewport);
+    const app = new AppPage(page, origin);
+    await page.goto(`${origin}/${query}`, { waitUntil: "load" });
+    return app;
+  }
+
+  // The first line (from `from` on) that `match` accepts; waits for it up to `timeout` ms.
+  waitFor(match, { timeout = 60000, from = 0 } = {}) {
+    const seen = this.lines.slice(from).find(match);
+    if (seen) return Promise.resolve(seen);
+    return new Promise((ok, fail) => {
+      const timer = setTimeout(() => fail(new Error(`no line matched within ${timeout} ms: ${match}`)), timeout);
+      this.waiters.push((line) => {
+        if (!match(line)) return false;
+        clearTimeout(timer);
+        ok(line);
+        return true;
+      });
+    });
+  }
+
+  waitForScene(name, options) {
+    return this.waitFor((l) => l.kind === "scene" && l.name === name, options);
+  }
+
+  // Device pixels of the canvas per CSS pixel.
+  async pixelRatio() {
+    return this.page.evaluate(() => {
+      const c = document.getElementById("canvas");
+      return c.width / c.clientWidth;
+    });
+  }
+
+  // The centre of the object at PATH in CSS pixels, as the driver names objects.
+  async locate(path) {
+    const from = this.lines.length;
+    await this.page.evaluate((p) => Module.ccall("vorn_locate", null, ["string"], [p]), path);
+    const line = await this.waitFor((l) => l.kind === "locate" && l.path === path, { from, timeout: 15000 });
+    if (!line.found) throw new Error(`no active object at ${path}`);
+    const k = await this.pixelRatio();
+    return { x: line.x / k, y: line.y / k };
+  }
+
+  async tap(path) {
+    const { x, y } = await this.locate(path);
+    await this.page.touchscreen.tap(x, y);
+    return { x, y };
+  }
+
+  // A finger from one point to another (CSS pixels) in `ms`, then lifted.
+  async drag(x1, y1, x2, y2, ms = 300, steps = 12) {
+    const t = this.page.touchscreen;
+    await t.touchStart(x1, y1);
+    for (let i = 1; i <= steps; ++i) {
+      await new Promise((ok) => setTimeout(ok, ms / steps));
+      await t.touchMove(x1 + ((x2 - x1) * i) / steps, y1 + ((y2 - y1) * i) / steps);
+    }
+    await t.touchEnd();
+  }
+
+  async store() {
+    const from = this.lines.length;
+    await this.page.evaluate(() => Module._vorn_dump_store());
+    return (await this.waitFor((l) => l.kind === "store", { from, timeout: 15000 })).prefs;
+  }
+
+  // Resolves once the data folder is in IndexedDB after everything written so far.
+  async stored() {
+    const from = this.lines.length;
+    await this.page.evaluate(() => Module.vornPersist());
+    await this.waitFor((l) => l.kind === "page" && l.state === "stored", { from, timeout: 30000 });
+  }
+}
+
+// Compares two PNG screenshots in a blank page: both are drawn at `w` x `h` and the mean
+// difference of the colour channels (0..255) is returned.
+export async function meanDifference(browser, pngA, pngB, w = 72, h = 160) {
+  const page = await browser.newPage();
+  try {
+    return await page.evaluate(
+      async (a, b, w, h) => {
+        const load = (b64) =>
+          new Promise((ok, fail) => {
+            const img = new Image();
+            img.onload = () => ok(img);
+            img.onerror = fail;
+            img.src = "data:image/png;base64," + b64;
+          });
+        const pixels = async (b64) => {
+          const c = document.createElement("canvas");
+          c.width = w;
+          c.height = h;
+          const g = c.getContext("2d");
+          g.drawImage(await load(b64), 0, 0, w, h);
+          return g.getImageData(0, 0, w, h).data;
+        };
+        const [pa, pb] = [await pixels(a), await pixels(b)];
+        let sum = 0;
+        let n = 0;
+        for (let i = 0; i < pa.length; i += 4)
+          for (let c = 0; c < 3; ++c, ++n) sum += Math.abs(pa[i + c] - pb[i + c]);
+        return sum / n;
+      },
+      pngA.toString("base64"),
+      pngB.toString("base64"),
+      w,
+      h
+    );
+  } finally {
+    await page.close();
+  }
+}
+
+// How far a screenshot is from one flat colour: 0 for a blank picture.
+export async function spread(browser, png) {
+  const page = await browser.newPage();
+  try {
+    return await page.evaluate(async (b64) => {
+      const img = new Image();
+      img.src = "data:image/png;base64," + b64;
+      await img.decode();
+      const c = document.createElement("canvas");
+      c.width = 64;
+      c.height = 128;
+      const g = c.getContext("2d");
+      g.drawImage(img, 0, 0, 64, 128);
+      const d = g.getImageData(0, 0, 64, 128).data;
+      const mean = [0, 0, 0];
+      for (let i = 0; i < d.length; i += 4) for (let k = 0; k < 3; ++k) mean[k] += d[i + k] / (d.length / 4);
+      let s = 0;
+      for (let i = 0; i < d.length; i += 4) for (let k = 0; k < 3; ++k) s += Math.abs(d[i + k] - mean[k]);
+      return s / ((d.length / 4) * 3);
+    }, png.toString("base64"));
+  } finally {
+    await page.close();
+  }
+}
+
+export function sleep(ms) {
+  return new Promise((ok) => setTimeout(ok, ms));
+}

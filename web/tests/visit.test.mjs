@@ -1,0 +1,179 @@
+// A child's visit in a phone-sized browser: the splash, home, the flash cards (tap, drag, a
+// spoken name), the mini game and back, with no console error and no request off the origin.
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { mkdirSync, mkdtempSync, readFileSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join, resolve } from "node:path";
+import {
+  AppPage, PHONE, TABLET, here, launchBrowser, meanDifference, newProfile, removeProfile, serve,
+  sleep, spread, stopServer,
+} from "./harness.mjs";
+
+const driver = resolve(process.env.VORN_DRIVER || join(here, "../../build/release/desktop/vorn"));
+const shots = process.env.VORN_WEB_SHOTS || mkdtempSync(join(tmpdir(), "vorn-web-shots-"));
+mkdirSync(shots, { recursive: true });
+
+let server, origin, profile, browser;
+before(async () => {
+  ({ server, origin } = await serve());
+  profile = newProfile();
+  browser = await launchBrowser(profile);
+});
+after(async () => {
+  await browser?.close();
+  await stopServer(server);
+  removeProfile(profile);
+});
+
+function clean(app) {
+  assert.deepEqual(app.errors, [], "console errors");
+  assert.deepEqual(app.foreign, [], "requests to other origins");
+}
+
+// The desktop's frame of the same moment, drawn by the driver at the canvas's pixel size.
+function desktopShot(width, height, seconds, file) {
+  const script = join(shots, "desktop.txt");
+  writeFileSync(script, `wait ${seconds}\nscreenshot ${file}\n`);
+  execFileSync(driver, ["--headless", "--data-dir", mkdtempSync(join(tmpdir(), "vorn-web-desk-")),
+    "--screen", String(width), String(height), "--seed", "1", "--script", script]);
+  return readFileSync(file);
+}
+
+for (const [name, viewport] of [["phone", PHONE], ["tablet", TABLET]]) {
+  test(`${name}: the splash, then home, drawn as on the desktop`, async () => {
+    const app = await AppPage.open(browser, origin, { viewport });
+    try {
+      await app.waitForScene("0_Startup");
+      await app.waitFor((l) => l.kind === "screen_view" && l.name === "Vellumo Toylume Splash Screen");
+      const home = await app.waitForScene("1_Homepage");
+      assert.ok(home.t >= 2 && home.t < 4, `home at ${home.t} s`);
+      await app.waitFor((l) => l.kind === "screen_view" && l.name === "Homepage");
+      await sleep(1500);
+      const size = await app.page.evaluate(() => {
+        const c = document.getElementById("canvas");
+        return { w: c.width, h: c.height, cssW: c.clientWidth };
+      });
+      assert.equal(size.cssW, viewport.width, "the canvas fills the window");
+      assert.ok(Math.abs(size.w - viewport.width * viewport.deviceScaleFactor) <= 1, "device pixels");
+      const web = await app.page.screenshot({ path: join(shots, `web-home-${name}.png`) });
+      assert.ok((await spread(browser, web)) > 10, "the screenshot is not blank");
+      const desktop = desktopShot(size.w, size.h, 4, join(shots, `desktop-home-${name}.png`));
+      const diff = await meanDifference(browser, web, desktop);
+      assert.ok(diff < 12, `home differs from the desktop's by ${diff.toFixed(1)} / 255`);
+      clean(app);
+    } finally {
+      await app.page.close();
+    }
+  });
+}
+
+test("flash cards: a tap opens them, a name is spoken after the touch, a drag moves the card", async () => {
+  const app = await AppPage.open(browser, origin);
+  try {
+    await app.waitFor((l) => l.kind === "screen_view" && l.name === "Homepage");
+    assert.equal(app.lines.some((l) => l.kind === "log" && /Sound unlocked/.test(l.text)), false);
+    const from = app.lines.length;
+    await app.tap("Canvas/FlashCardButton");
+    await app.waitFor((l) => l.kind === "log" && /Sound unlocked/.test(l.text), { from });
+    await app.waitFor((l) => l.kind === "event" && l.category === "Homepage" && l.action === "99 Names", { from });
+    await app.waitForScene("2_FlashCard", { from });
+    await app.waitFor((l) => l.kind === "audio" && l.clip === "names/001" && l.action === "play", { from });
+    await sleep(800);
+    await app.page.screenshot({ path: join(shots, "web-cards.png") });
+    const mark = app.lines.length;
+    const { width, height } = PHONE;
+    await app.drag(width * 0.8, height * 0.5, width * 0.2, height * 0.5, 300);
+    await app.waitFor((l) => l.kind === "audio" && l.clip === "names/002" && l.action === "play", { from: mark });
+    await app.page.screenshot({ path: join(shots, "web-cards-dragged.png") });
+
+    // Back (the phone's back gesture is the browser's history back), then the mini game.
+    const back = app.lines.length;
+    await app.page.goBack();
+    await app.waitForScene("1_Homepage", { from: back });
+    assert.equal(new URL(app.page.url()).origin, origin, "still on the app's page");
+    await sleep(1500);
+    const game = app.lines.length;
+    await app.tap("Canvas/MiniGameButton");
+    await app.waitForScene("3_MiniGame", { from: game });
+    await sleep(2500);
+    await app.page.screenshot({ path: join(shots, "web-minigame.png") });
+    const esc = app.lines.length;
+    await app.page.keyboard.press("Escape");
+    await app.waitForScene("1_Homepage", { from: esc });
+    clean(app);
+  } finally {
+    await app.page.close();
+  }
+});
+
+test("the exit confirmation is drawn in the page; No stays, Yes ends the app cleanly", async () => {
+  const app = await AppPage.open(browser, origin);
+  try {
+    await app.waitFor((l) => l.kind === "screen_view" && l.name === "Homepage");
+    await sleep(500);
+    await app.page.keyboard.press("Escape");
+    await app.page.waitForSelector("#dialog:not([hidden])", { timeout: 15000 });
+    const labels = await app.page.$$eval("#dialog button:not([hidden])", (b) => b.map((x) => x.textContent));
+    assert.ok(labels.length >= 2, `buttons ${labels}`);
+    await app.page.screenshot({ path: join(shots, "web-exit-dialog.png") });
+    await app.page.click('#dialog button[data-role="negative"]');
+    await app.waitFor((l) => l.kind === "log" && l.text === "Canceled exit");
+    assert.equal(await app.page.$eval("#dialog", (d) => d.hidden), true);
+
+    await app.page.keyboard.press("Escape");
+    await app.page.waitForSelector("#dialog:not([hidden])", { timeout: 15000 });
+    const from = app.lines.length;
+    await app.page.click('#dialog button[data-role="positive"]');
+    await app.waitFor((l) => l.kind === "page" && l.state === "ended", { from });
+    // The quit step planned the reminders before the loop stopped.
+    assert.ok(app.lines.slice(from).some((l) => l.kind === "bridge" && l.method === "SetNotification"));
+    assert.equal(await app.page.$eval("#goodbye", (d) => d.hidden), false);
+    await app.page.screenshot({ path: join(shots, "web-goodbye.png") });
+    clean(app);
+  } finally {
+    await app.page.close();
+  }
+});
+
+test("a tab in the background is the pause: reminders are planned and kept in the store", async () => {
+  const app = await AppPage.open(browser, origin);
+  try {
+    await app.waitFor((l) => l.kind === "screen_view" && l.name === "Homepage");
+    await sleep(500);
+    const from = app.lines.length;
+    const other = await browser.newPage();
+    await other.bringToFront();
+    await app.waitFor((l) => l.kind === "page" && l.state === "stored", { from });
+    const planned = app.lines.slice(from).filter((l) => l.kind === "bridge" && l.method === "SetNotification");
+    assert.equal(planned.length, 31, "the whole reminder series is planned on pause");
+    // What the page keeps in IndexedDB: the plan, next to the preferences.
+    const kept = await app.page.evaluate(
+      () =>
+        new Promise((ok, fail) => {
+          const open = indexedDB.open("/data");
+          open.onerror = () => fail(open.error);
+          open.onsuccess = () => {
+            try {
+              const keys = open.result.transaction("FILE_DATA").objectStore("FILE_DATA").getAllKeys();
+              keys.onsuccess = () => ok(keys.result);
+              keys.onerror = () => fail(keys.error);
+            } catch (e) {
+              fail(e);
+            }
+          };
+        })
+    );
+    assert.ok(kept.includes("/data/reminders.tsv"), `kept: ${kept}`);
+    assert.ok(kept.includes("/data/prefs.txt"), `kept: ${kept}`);
+
+    const back = app.lines.length;
+    await app.page.bringToFront();
+    await other.close();
+    await app.waitFor((l) => l.kind === "bridge" && /^Cancel/.test(l.method), { from: back });
+    clean(app);
+  } finally {
+    await app.page.close();
+  }
+});

@@ -1,0 +1,36 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/backends/sdl/desktop_bridge.h"
+
+// The browser's answers to the platform calls. Links open in a new tab with no opener, and only
+// the app's own fixed addresses; alerts are drawn in the page with the same roles and answers;
+// the reminder plan is kept in the data folder as on the desktop (a closed page cannot show
+// notifications, so none are shown).
+class WebBridge : public eng::DesktopBridge {
+ public:
+  // `allowedUrls`: the addresses the app may open, as the app asks for them.
+  WebBridge(std::string dataDir, const std::vector<std::string>& allowedUrls, LogFn log);
+
+  void OpenURL(const std::string& url) override;
+  int ShowAlertDialog(const eng::AlertDialogSpec& spec,
+                      std::function<void(int, eng::DialogButton)> onButton,
+                      std::function<void(int)> onDismiss) override;
+
+  // The page's answer to dialog `id`: a button, or nullopt when it was dismissed.
+  void Answer(int id, std::optional<eng::DialogButton> button);
+  [[nodiscard]] bool dialogOpen() const { return !open_.empty(); }
+
+ private:
+  struct OpenDialog {
+    std::function<void(int, eng::DialogButton)> onButton;
+    std::function<void(int)> onDismiss;
+  };
+  std::vector<std::string> allowed_;  // as the browser opens them
+  std::map<int, OpenDialog> open_;
+  int nextDialog_ = 1;
+  LogFn log_;
+};

@@ -1,0 +1,229 @@
+// The app in the browser: the same launcher as the desktop, stepped on the page's animation frame
+// with the same fixed ticks. The page (web/page/app.js) loads the store from IndexedDB before
+// main runs and calls the exported functions below for what only the page sees.
+#include <SDL.h>
+#include <emscripten.h>
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/store_links.h"
+#include "engine/engine.h"
+#include "home/social_links.h"
+#include "startup/app_launch.h"
+#include "web/store_watch.h"
+#include "web/web_backend.h"
+
+namespace {
+
+constexpr const char* kAssetDir = "/assets";
+constexpr const char* kDataDir = "/data";  // IndexedDB-backed, mounted by the page
+
+// clang-format off
+EM_JS(int, vorn_page_width, (), { return window.innerWidth; });
+EM_JS(int, vorn_page_height, (), { return window.innerHeight; });
+// Copies the data folder to IndexedDB; the page queues one more copy if one is under way.
+EM_JS(void, vorn_persist, (), { Module.vornPersist(); });
+EM_JS(void, vorn_first_frame, (), { Module.vornFirstFrame(); });
+EM_JS(void, vorn_ended, (), { Module.vornEnded(); });
+// clang-format on
+
+struct WebApp {
+  std::unique_ptr<WebBackend> backend;
+  std::unique_ptr<eng::Engine> engine;
+  std::optional<StoreWatch> store;
+  double lastMs = 0;
+  bool firstFrameShown = false;
+  bool ended = false;
+  // The main thread's work in our frames since the last report, for the measurements.
+  int frames = 0;
+  double workMs = 0, maxWorkMs = 0;
+};
+
+WebApp& App() {
+  static WebApp app;
+  return app;
+}
+
+void Persist() {
+  WebApp& a = App();
+  a.backend->webBridge().FlushPlan();
+  if (a.store->Changed()) vorn_persist();
+}
+
+// Keys go to the app only while no page dialog is open: the dialog answers them itself.
+void PumpEvents() {
+  WebApp& a = App();
+  SDL_Event e;
+  while (SDL_PollEvent(&e) != 0) {
+    const bool key = e.type == SDL_KEYDOWN || e.type == SDL_KEYUP;
+    if (key && a.backend->webBridge().dialogOpen()) continue;
+    a.backend->sdl().HandleEvent(*a.engine, e);
+  }
+}
+
+void End() {
+  WebApp& a = App();
+  a.ended = true;
+  a.engine->Shutdown();
+  Persist();
+  emscripten_cancel_main_loop();
+  a.engine.reset();
+  a.backend.reset();
+  vorn_ended();
+}
+
+void Frame() {
+  WebApp& a = App();
+  if (!a.engine || a.ended) return;
+  const double now = emscripten_get_now();
+  const double dt = (now - a.lastMs) / 1000.0;
+  a.lastMs = now;
+  PumpEvents();
+  a.engine->Step(dt);
+  if (a.engine->quitRequested()) {
+    End();
+    return;
+  }
+  a.backend->sdl().renderer().Draw(a.engine->BuildDrawList());
+  SDL_RenderPresent(SDL_GetRenderer(a.backend->sdl().window()));
+  Persist();
+  const double work = emscripten_get_now() - now;
+  ++a.frames;
+  a.workMs += work;
+  if (work > a.maxWorkMs) a.maxWorkMs = work;
+  if (!a.firstFrameShown) {
+    a.firstFrameShown = true;
+    vorn_first_frame();
+  }
+}
+
+void PrintLine(const eng::TraceEvent& e) {
+  const std::string line = e.toJsonLine();
+  std::printf("%s\n", line.c_str());
+  std::fflush(stdout);
+}
+
+std::vector<std::string> AppAddresses() {
+  const std::string store = store_links::kStoreDetails;
+  return {store + store_links::kZandooPackage,
+          store + store_links::kPellaviPackage,
+          store + store_links::kCorvaniPackage,
+          store_links::kDeveloperPage,
+          store_links::kWebsite,
+          social_links::kFacebookWebPage};
+}
+
+}  // namespace
+
+extern "C" {
+
+// The back gesture or button of the phone (the browser's history back).
+EMSCRIPTEN_KEEPALIVE void vorn_back_key() {
+  WebApp& a = App();
+  if (!a.engine || a.ended) return;
+  a.engine->input().KeyDown(eng::Key::Escape);
+  a.engine->input().KeyUp(eng::Key::Escape);
+}
+
+// The tab went to the background (1) or came back (0). While hidden no frame runs, so the pause
+// step and the writes it makes happen here and now.
+EMSCRIPTEN_KEEPALIVE void vorn_set_hidden(int hidden) {
+  WebApp& a = App();
+  if (!a.engine || a.ended) return;
+  a.engine->SetPaused(hidden != 0);
+  if (hidden == 0) a.lastMs = emscripten_get_now();
+  Persist();
+}
+
+// The page is going away (tab closed, reload): what is written is persisted now.
+EMSCRIPTEN_KEEPALIVE void vorn_page_hide() {
+  WebApp& a = App();
+  if (a.engine && !a.ended) Persist();
+}
+
+EMSCRIPTEN_KEEPALIVE void vorn_audio_unlocked() {
+  WebApp& a = App();
+  if (!a.engine || a.ended || a.backend->gate().unlocked()) return;
+  a.backend->gate().Unlock();
+  a.engine->log().Info("Sound unlocked by the first touch");
+}
+
+// The answer to a page dialog: 0 positive, 1 negative, 2 neutral, -1 dismissed.
+EMSCRIPTEN_KEEPALIVE void vorn_dialog_answer(int id, int button) {
+  WebApp& a = App();
+  if (!a.backend || a.ended) return;
+  std::optional<eng::DialogButton> b;
+  if (button == 0) b = eng::DialogButton::Positive;
+  if (button == 1) b = eng::DialogButton::Negative;
+  if (button == 2) b = eng::DialogButton::Neutral;
+  a.backend->webBridge().Answer(id, b);
+}
+
+// For the browser tests, as the driver's paths and state: where the object at PATH is drawn
+// (screen pixels of the canvas), and what the store holds, each as one JSON line.
+EMSCRIPTEN_KEEPALIVE void vorn_locate(const char* path) {
+  WebApp& a = App();
+  if (!a.engine || a.ended) return;
+  eng::GameObject* o = a.engine->FindByPath(path);
+  if (!o || !o->activeInHierarchy()) {
+    a.engine->trace().Emit("locate", {{"path", path}, {"found", false}});
+    return;
+  }
+  const eng::RectF r = a.engine->ScreenRect(*o);
+  a.engine->trace().Emit("locate", {{"path", path},
+                                    {"found", true},
+                                    {"x", r.x + r.w / 2},
+                                    {"y", r.y + r.h / 2},
+                                    {"w", r.w},
+                                    {"h", r.h}});
+}
+
+EMSCRIPTEN_KEEPALIVE void vorn_dump_store() {
+  WebApp& a = App();
+  if (!a.engine || a.ended) return;
+  eng::Json::Object store;
+  for (const auto& [k, e] : a.engine->prefs().entries())
+    store.emplace_back(k, e.isInt ? eng::Json(e.intValue) : eng::Json(e.text));
+  a.engine->trace().Emit("store", {{"prefs", eng::Json(std::move(store))}});
+}
+
+// How long our frames took on the main thread since the last call (input, the frame step,
+// drawing, store checks), as one JSON line.
+EMSCRIPTEN_KEEPALIVE void vorn_frame_report() {
+  WebApp& a = App();
+  if (!a.engine || a.ended) return;
+  a.engine->trace().Emit("frames", {{"count", a.frames},
+                                    {"mean_ms", a.frames ? a.workMs / a.frames : 0.0},
+                                    {"max_ms", a.maxWorkMs}});
+  a.frames = 0;
+  a.workMs = a.maxWorkMs = 0;
+}
+
+}  // extern "C"
+
+int main(int argc, char** argv) {
+  // The loop first: SDL's renderer sets its timing on it.
+  emscripten_set_main_loop(Frame, 0, 0);
+  WebApp& a = App();
+  AppLaunch launch{kAssetDir, kDataDir, argc > 1 ? argv[1] : ""};
+  launch.listener = PrintLine;
+  if (const std::string bad = PrepareAppFolders(launch); !bad.empty()) {
+    std::fprintf(stderr, "error: %s\n", bad.c_str());
+    emscripten_cancel_main_loop();
+    return 2;
+  }
+  eng::DesktopOptions options;
+  options.assetRoot = kAssetDir;
+  options.dataDir = kDataDir;
+  options.width = vorn_page_width();
+  options.height = vorn_page_height();
+  a.backend = std::make_unique<WebBackend>(options, AppAddresses());
+  a.engine = LaunchApp(*a.backend, launch);
+  a.store.emplace(kDataDir);
+  a.lastMs = emscripten_get_now();
+  return 0;
+}
