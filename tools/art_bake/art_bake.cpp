@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -101,8 +102,10 @@ std::vector<std::uint8_t> EncodeQoi(const std::uint8_t* rgba, int w, int h) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: art_bake SVG_DIR OUT_DIR\n");
+  // SCALE bakes larger pictures, for screens wider than 720 pixels (the browser build's phones).
+  const float scale = argc == 4 ? std::strtof(argv[3], nullptr) : 1.0f;
+  if ((argc != 3 && argc != 4) || !(scale >= 1.0f && scale <= 4.0f)) {
+    std::fprintf(stderr, "usage: art_bake SVG_DIR OUT_DIR [SCALE from 1 to 4]\n");
     return 2;
   }
   const std::filesystem::path in = argv[1], out = argv[2];
@@ -118,7 +121,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "art_bake: %s has no width and height\n", f.c_str());
       return 1;
     }
-    const float k = std::min(1.0f, static_cast<float>(kMaxSide) / std::max(w, h));
+    const float k = scale * std::min(1.0f, static_cast<float>(kMaxSide) / std::max(w, h));
     const int width = std::max(1, static_cast<int>(w * k + 0.5f));
     SDL_RWops* rw = SDL_RWFromFile(f.c_str(), "rb");
     SDL_Surface* raw = rw ? IMG_LoadSizedSVG_RW(rw, width, 0) : nullptr;
