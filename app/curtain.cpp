@@ -4,10 +4,18 @@
 #include "audio/background_music.h"
 #include "engine/engine.h"
 
+void CurtainCover::BeginClosing() {
+  closing_ = true;
+  if (shield) shield->SetActive(true);
+}
+
 namespace curtain {
 
 void Close(eng::GameObject& c, double duration, double delay) {
   c.SetActive(true);
+  // A reveal still running would otherwise lift the curtain again once this move is over.
+  c.engine().tweens().CancelAll(c);
+  if (auto* cover = c.GetComponent<CurtainCover>()) cover->BeginClosing();
   c.engine().tweens().Start({.target = &c,
                              .axes = eng::Axes::Y(),
                              .to = {0, kCoveringY, 0},
@@ -34,7 +42,10 @@ eng::Routine LoadSceneAfter(eng::Engine& engine, double wait, std::string scene)
 eng::Routine PutAwayAfter(eng::Ref<eng::GameObject> c, double wait) {
   co_await eng::WaitSeconds{wait};
   TransitionEffect::isTransitioning = false;
-  if (c) c->SetActive(false);
+  if (!c) co_return;
+  // A screen left during its own reveal keeps its curtain down until the next scene loads.
+  if (const auto* cover = c->GetComponent<CurtainCover>(); cover && cover->closing()) co_return;
+  c->SetActive(false);
 }
 
 }  // namespace curtain

@@ -1,5 +1,6 @@
 #include "app/scene_kit.h"
 
+#include "app/curtain.h"
 #include "app/localized_text.h"
 #include "audio/background_music.h"
 
@@ -74,14 +75,22 @@ eng::GameObject& Music(eng::Engine& e, const std::string& clip, float volume) {
 }
 
 eng::GameObject& Curtain(eng::Engine& e, eng::GameObject* parent, std::string name, float y) {
-  constexpr float kStretch = 1.4f;  // y 1000 lands at 1400, above the tallest screens
+  // The holder stretches the curtain's moves: y 1000 lands at 1800, where the curtain's lower
+  // edge is above the tallest phone. The curtain itself is not stretched.
+  constexpr float kStretch = 1.8f;
+  const float visibleHeight = e.config().maxVisibleHeight;
   eng::GameObject& holder = e.CreateObject(name + "Holder", parent);
   holder.localScale = {1, kStretch, 1};
-  // A plain band in the curtain's colour behind the picture covers windows wider than the
-  // canvas; on a phone it is hidden behind the picture.
-  eng::GameObject& c = Fill(e, &holder, std::move(name), kCurtainTeal, {3000, 1280 / kStretch});
+  // A plain band in the curtain's colour behind the picture covers the whole visible area of
+  // any window; on a 9:16 phone it is hidden behind the picture.
+  eng::GameObject& c =
+      Fill(e, &holder, std::move(name), kCurtainTeal, {3000, visibleHeight / kStretch});
   c.localPosition = {0, y, 0};
   Picture(e, &c, "Picture", "curtain", {0, 0, 0}, {720, 1280 / kStretch});
+  // Clear and over everything: while the screen is leaving, no touch reaches its buttons.
+  eng::GameObject& shield = Fill(e, &holder, "TouchShield", {0, 0, 0, 0}, {3000, 3000});
+  shield.SetActive(false);
+  c.AddComponent<CurtainCover>().shield = &shield;
   return c;
 }
 

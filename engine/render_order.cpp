@@ -148,7 +148,8 @@ struct Collector {
 std::vector<Drawable> CollectDrawables(const Engine& engine) {
   std::vector<Drawable> out;
   Collector c{engine, out, engine.mainCamera()};
-  for (const auto& r : engine.roots()) c.Visit(*r, std::nullopt);
+  const RectF visible = engine.VisibleArea();
+  for (const auto& r : engine.roots()) c.Visit(*r, visible);
   return out;
 }
 
@@ -203,6 +204,7 @@ DrawList MakeDrawList(const Engine& engine) {
             w = sh * img->sprite->width / img->sprite->height;
           }
           item.dest = {(sw - w) / 2, sh - h, w, h};
+          item.clip.reset();  // the one thing drawn beyond the visible area
         } else if (img->preserveAspect && img->sprite->width > 0 && img->sprite->height > 0) {
           const float k = std::min(d.rect.w / img->sprite->width, d.rect.h / img->sprite->height);
           const float w = img->sprite->width * k, h = img->sprite->height * k;

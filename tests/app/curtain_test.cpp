@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "app/vorn_init.h"
 #include "engine/audio.h"
@@ -159,6 +160,95 @@ TEST_F(Curtain, BackKeyTwiceQuicklyLeavesTheMiniGameOnce) {
   app_.Wait(2.0);
   EXPECT_EQ(app_.CountScenes("1_Homepage", pressed), 1);
   EXPECT_NEAR(app_.SceneLoadedAt("1_Homepage", pressed) - pressed, 1.5, 2 * kOneFrame);
+}
+
+// Leaving a screen during its own reveal: the curtain closes from wherever it is and stays
+// over the screen until home is loaded, at any moment of the reveal.
+TEST(CurtainLeftDuringTheReveal, StaysOverTheScreenUntilTheNextSceneLoads) {
+  for (const double into : {0.0, 0.2, 0.5, 0.9}) {
+    apptest::TempDir dir("curtain-reveal");
+    App app(apptest::Options(dir.path()));
+    app.StartAtHome();
+    app.Run("tap", {"Canvas/MiniGameButton"});
+    app.FrameUntil([&] { return app.SceneLoadedAt("3_MiniGame") >= 0; });
+    app.Frame();  // the first frame: the reveal begins
+    app.FrameUntil([&] { return app.now() >= app.SceneLoadedAt("3_MiniGame") + into; });
+    eng::Ref<eng::GameObject> c(app.At(kGameCurtain));
+    ASSERT_TRUE(c);
+    app.Run("key", {"back"});
+    const double pressed = app.now();
+    while (app.SceneLoadedAt("1_Homepage", pressed) < 0 && app.now() < pressed + 3) {
+      ASSERT_TRUE(c);
+      ASSERT_TRUE(c->activeInHierarchy())
+          << into << " s into the reveal, at +" << app.now() - pressed;
+      if (app.now() >= pressed + 0.5 + kOneFrame) {
+        ASSERT_NEAR(c->localPosition.y, 0, 1e-3) << into << " s into the reveal";
+      }
+      app.Frame();
+    }
+    EXPECT_NEAR(app.SceneLoadedAt("1_Homepage", pressed) - pressed, 1.5, 2 * kOneFrame) << into;
+  }
+}
+
+// Off-screen means off every screen a child may hold: at rest the curtain shows nowhere, and
+// closed it covers all that the window shows of the scene.
+TEST(CurtainOnEveryScreen, RestsOutOfViewAndCoversTheWholeVisibleArea) {
+  const std::pair<int, int> screens[] = {
+      {720, 1280}, {1080, 2340}, {1080, 2400}, {1200, 1600}, {1600, 1000}};
+  for (const auto& [w, h] : screens) {
+    apptest::TempDir dir("curtain-screens");
+    LaunchOptions o = apptest::Options(dir.path());
+    o.screenWidth = w;
+    o.screenHeight = h;
+    App app(o);
+    app.StartAtHome();
+    eng::Engine& e = app.engine();
+    const eng::RectF area = e.VisibleArea();
+    eng::GameObject* c = app.At(kHomeCurtain);
+    ASSERT_NE(c, nullptr);
+    ASSERT_TRUE(c->activeInHierarchy());
+    const eng::RectF away = e.ScreenRect(*c);
+    EXPECT_LE(away.y + away.h, area.y + 0.5f) << w << "x" << h << ": the curtain shows as a band";
+
+    app.Run("tap", {"Canvas/FlashCardButton"});
+    app.Wait(0.6);
+    ASSERT_EQ(e.activeSceneName(), "1_Homepage");
+    const eng::RectF covering = e.ScreenRect(*c);
+    EXPECT_LE(covering.x, area.x) << w << "x" << h;
+    EXPECT_LE(covering.y, area.y) << w << "x" << h;
+    EXPECT_GE(covering.x + covering.w, area.x + area.w) << w << "x" << h;
+    EXPECT_GE(covering.y + covering.h, area.y + area.h) << w << "x" << h;
+  }
+}
+
+// While a screen is leaving, its buttons take no touch: a second tap is not reported and
+// does not change where the child goes.
+TEST(CurtainWhileLeaving, TheLeavingScreensButtonsTakeNoTouch) {
+  apptest::TempDir dir("curtain-leaving");
+  App app(apptest::Options(dir.path()));
+  app.StartAtHome();
+  const double start = app.now();
+  app.Run("tap", {"Canvas/FlashCardButton"});
+  app.Wait(0.1);
+  app.Run("tap", {"Canvas/FlashCardButton"});
+  app.Wait(0.1);
+  app.Run("tap", {"Canvas/MiniGameButton"});
+  app.FrameUntil([&] { return app.engine().activeSceneName() != "1_Homepage"; });
+  EXPECT_EQ(app.engine().activeSceneName(), "2_FlashCard");
+  int reported = 0;
+  for (const auto& ev : app.Of("event", start)) {
+    ++reported;
+    EXPECT_EQ(ev["action"].str(), "99 Names");
+  }
+  EXPECT_EQ(reported, 1);
+
+  // The same on a screen that leaves for home: the language stays as it was.
+  app.Wait(2);
+  const bool english = Vorn_Init::isEnglish;
+  app.Run("tap", {"UI/BackButton"});
+  app.Wait(0.2);
+  app.Run("tap", {"UI/LangToggle"});
+  EXPECT_EQ(Vorn_Init::isEnglish, english);
 }
 
 }  // namespace

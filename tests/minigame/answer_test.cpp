@@ -175,7 +175,7 @@ TEST_F(Answer, SevenRightPicksHearEveryCheerOnceThenANewCycleStarts) {
       EXPECT_EQ(Plays("MiniGame_Manager").back()["clip"].str(),
                 std::string(english ? "cheers/en_" : "cheers/ms_") + std::to_string(c));
       heard.push_back(c);
-      Wait(3.5 + kFrame);
+      Wait(4.0 + kFrame);  // the panel is back in view
     }
     EXPECT_EQ(std::set<int>(heard.begin(), heard.begin() + 7).size(), 7u);
     EXPECT_EQ(std::set<int>(heard.begin() + 7, heard.end()).size(), 7u);
@@ -189,7 +189,7 @@ TEST_F(Answer, WowIsCheerThreeInEnglishAndFourInMalay) {
     SCOPED_TRACE(english ? "English" : "Malay");
     Open({.english = english});
     PickRight();  // starts a cycle
-    Wait(3.5 + kFrame);
+    Wait(4.0 + kFrame);
     game().Cheer[static_cast<std::size_t>(game().nextCheer())] = number;
     PickRight();
     EXPECT_EQ(game().Cheers->text, "Wow!");

@@ -49,7 +49,7 @@ class GradedRound : public MiniGameScreen, public ::testing::WithParamInterface<
       }
       if (right) {
         PickRight();
-        Wait(3.5 + kFrame);
+        Wait(4.0 + kFrame);  // the next answers are back in view
       } else {
         Skip();
       }

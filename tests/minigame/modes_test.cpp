@@ -30,7 +30,7 @@ TEST_F(Modes, EveryVisitStartsWithASwitchToPractice) {
 TEST_F(Modes, GradedSwitchMovesCardsLeftAndStatusBarRightAndCountsFromOne) {
   Open();
   PickRight();
-  Wait(3.5 + kFrame);
+  Wait(4.0 + kFrame);
   ASSERT_EQ(TextAt("Canvas/Statusbar/QuestionNumber"), "2");
   Tap("Canvas/Statusbar/Performance");
   const double start = now() - kFrame;  // the click came with the release frame

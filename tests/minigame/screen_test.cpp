@@ -73,6 +73,7 @@ TEST_F(Screen, ToggleRelabelsTheAnswersInPlaceAndKeepsTheCheerOnScreen) {
 
 TEST_F(Screen, TheSpeakerSaysTheNameOnScreenAlsoRightAfterASwitchRedraws) {
   Open();
+  Wait(0.5 + kFrame);  // the card is back in view
   auto spoken = [&] {
     const double before = now();
     Tap("Canvas/Cards/SpeakButton");
@@ -83,7 +84,7 @@ TEST_F(Screen, TheSpeakerSaysTheNameOnScreenAlsoRightAfterASwitchRedraws) {
   std::snprintf(clip, sizeof clip, "names/%03d", AskedName() + 1);
   EXPECT_EQ(spoken(), clip);
   Tap("Canvas/Statusbar/Performance");
-  Wait(0.5 + kFrame);
+  Wait(1.0 + kFrame);  // the card is back in view
   std::snprintf(clip, sizeof clip, "names/%03d", AskedName() + 1);
   EXPECT_EQ(spoken(), clip);
 }
