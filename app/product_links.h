@@ -13,7 +13,7 @@ struct PromotedProduct {
   const char* lineMalay;
 };
 inline constexpr PromotedProduct kPromotedProducts[] = {
-    {"banner_zandoo", "Zandoo", "Count the stars with us!", "Jom kira bintang bersama!"},
+    {"banner_zandoo", "Zandoo", "Count the stars with us!", "Jom kira bintang!"},
     {"banner_pellavi", "Pellavi", "Grow a garden of words", "Tanam taman kata-kata"},
     {"banner_corvani", "Corvani", "Sail away into stories", "Belayar ke alam cerita"},
 };

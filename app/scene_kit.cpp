@@ -75,20 +75,23 @@ eng::GameObject& Music(eng::Engine& e, const std::string& clip, float volume) {
 }
 
 eng::GameObject& Curtain(eng::Engine& e, eng::GameObject* parent, std::string name, float y) {
-  // The holder stretches the curtain's moves: y 1000 lands at 1800, where the curtain's lower
-  // edge is above the tallest phone. The curtain itself is not stretched.
+  // Closed, the curtain covers the whole window of the tallest phone (9:22) and of any
+  // landscape window; the holder stretches its moves so that at y 1000 (1800 on screen) it is
+  // above all of them. The curtain itself is not stretched.
   constexpr float kStretch = 1.8f;
-  const float visibleHeight = e.config().maxVisibleHeight;
+  constexpr float kTallestWindow = 720.0f * 22 / 9;
   eng::GameObject& holder = e.CreateObject(name + "Holder", parent);
   holder.localScale = {1, kStretch, 1};
-  // A plain band in the curtain's colour behind the picture covers the whole visible area of
-  // any window; on a 9:16 phone it is hidden behind the picture.
+  // A plain band in the curtain's colour behind the picture covers what lies beyond the
+  // canvas; on a 9:16 phone it is hidden behind the picture.
   eng::GameObject& c =
-      Fill(e, &holder, std::move(name), kCurtainTeal, {3000, visibleHeight / kStretch});
+      Fill(e, &holder, std::move(name), kCurtainTeal, {3000, kTallestWindow / kStretch});
+  c.GetComponent<eng::Image>()->fillsWindow = true;
   c.localPosition = {0, y, 0};
   Picture(e, &c, "Picture", "curtain", {0, 0, 0}, {720, 1280 / kStretch});
   // Clear and over everything: while the screen is leaving, no touch reaches its buttons.
   eng::GameObject& shield = Fill(e, &holder, "TouchShield", {0, 0, 0, 0}, {3000, 3000});
+  shield.GetComponent<eng::Image>()->fillsWindow = true;
   shield.SetActive(false);
   c.AddComponent<CurtainCover>().shield = &shield;
   return c;

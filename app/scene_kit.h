@@ -30,13 +30,14 @@ eng::Button& ButtonPicture(eng::Engine& e, eng::GameObject* parent, std::string 
                            const std::string& sprite, eng::Vec3 pos, eng::Vec2 size = {});
 // The screen's backdrop picture, covering the whole window.
 eng::GameObject& Backdrop(eng::Engine& e, eng::GameObject* parent, const std::string& sprite);
-// A full-canvas plain colour (dim layers, flat backgrounds).
+// A plain colour, the size of the canvas unless told (dim layers, flat backgrounds).
 eng::GameObject& Fill(eng::Engine& e, eng::GameObject* parent, std::string name, eng::Color c,
                       eng::Vec2 size = {720, 1280});
 // The screen's music object, tagged "BGM", playing as soon as the scene is made.
 eng::GameObject& Music(eng::Engine& e, const std::string& clip, float volume);
-// The transition curtain at local y `y` (0 covers the screen). Its holder stretches the moves so
-// that the resting place at y 1000 is fully out of view; the picture itself is not stretched.
+// The transition curtain at local y `y` (0 covers the whole window). Its holder stretches the
+// moves so that the resting place at y 1000 is out of view on every window; the picture itself
+// is not stretched. While it closes over a leaving screen, that screen's buttons take no touch.
 eng::GameObject& Curtain(eng::Engine& e, eng::GameObject* parent, std::string name, float y);
 // An object kept for the whole run (the analytics client, the reminder component).
 eng::GameObject& Persistent(eng::Engine& e, std::string name);

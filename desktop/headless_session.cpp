@@ -410,7 +410,9 @@ bool HeadlessSession::Execute(const ScriptLine& l, std::string* error) {
   } else if (c == "screenshot") {
 #ifdef VORN_HAS_SCREENSHOT
     std::string why;
-    if (!eng::SaveScreenshot(engine_->BuildDrawList(), engine_->assets(), a[0], &why)) {
+    // What cannot be drawn as laid out (a text too long for its box) goes to the log.
+    const auto log = [this](const std::string& line) { engine_->log().Error(line); };
+    if (!eng::SaveScreenshot(engine_->BuildDrawList(), engine_->assets(), a[0], &why, log)) {
       if (error) *error = "screenshot " + a[0] + " failed: " + why;
       return false;
     }

@@ -36,7 +36,8 @@ AlertDialog::Builder& AlertDialog::Builder::SetNeutralButton(std::string label,
 }
 
 std::shared_ptr<AlertDialog> AlertDialog::Builder::Show() {
-  std::shared_ptr<AlertDialog> dialog(new AlertDialog(spec_, negative_, positive_, neutral_));
+  std::shared_ptr<AlertDialog> dialog(
+      new AlertDialog(bridge_, spec_, negative_, positive_, neutral_));
   const std::weak_ptr<AlertDialog> shown = dialog;
   const int id = bridge_.ShowAlertDialog(
       spec_, [shown](int d, eng::DialogButton b) { DeliverClick(d, b, shown); },
@@ -46,9 +47,10 @@ std::shared_ptr<AlertDialog> AlertDialog::Builder::Show() {
   return dialog;
 }
 
-AlertDialog::AlertDialog(eng::AlertDialogSpec spec, ButtonListener negative,
-                         ButtonListener positive, ButtonListener neutral)
-    : spec_(std::move(spec)),
+AlertDialog::AlertDialog(eng::PlatformBridge& bridge, eng::AlertDialogSpec spec,
+                         ButtonListener negative, ButtonListener positive, ButtonListener neutral)
+    : bridge_(&bridge),
+      spec_(std::move(spec)),
       negative_(std::move(negative)),
       positive_(std::move(positive)),
       neutral_(std::move(neutral)) {}
@@ -110,6 +112,17 @@ void AlertDialog::OnDismiss() {
     }
   }
   if (onDismiss) onDismiss(*this);
+}
+
+void AlertDialog::Dismiss() {
+  int id = 0;
+  {
+    std::lock_guard lock(mutex_);
+    if (!registered_ || dismissed_) return;
+    id = id_;
+  }
+  // The platform closes it and reports the dismissal, which unregisters it.
+  bridge_->DismissAlertDialog(id);
 }
 
 std::shared_ptr<AlertDialog> AlertDialog::Find(int id) {

@@ -48,13 +48,15 @@ class AlertDialog {
   [[nodiscard]] const eng::AlertDialogSpec& spec() const { return spec_; }
   // Called after the dialog has been dismissed, for any reason.
   std::function<void(AlertDialog&)> onDismiss;
+  // Closes the dialog if it is still shown, pressing none of its buttons.
+  void Dismiss();
 
   [[nodiscard]] static std::shared_ptr<AlertDialog> Find(int id);
   [[nodiscard]] static std::size_t openCount();
 
  private:
-  AlertDialog(eng::AlertDialogSpec spec, ButtonListener negative, ButtonListener positive,
-              ButtonListener neutral);
+  AlertDialog(eng::PlatformBridge& bridge, eng::AlertDialogSpec spec, ButtonListener negative,
+              ButtonListener positive, ButtonListener neutral);
 
   // The platform's side: a click on dialog `id`, then its dismissal. `shown` is the dialog the
   // call belongs to, used only while it has no id yet.
@@ -65,6 +67,7 @@ class AlertDialog {
   static void AdoptLocked(int id, const std::shared_ptr<AlertDialog>& shown);
   void OnDismiss();
 
+  eng::PlatformBridge* bridge_;
   eng::AlertDialogSpec spec_;
   ButtonListener negative_, positive_, neutral_;
   int id_ = 0;

@@ -1,6 +1,6 @@
 #include "dialogs/native_dialog_manager.h"
 
-#include "dialogs/alert_dialog.h"
+#include <utility>
 
 namespace {
 using Action = std::function<void()> DialogDisplayOptions::*;
@@ -14,9 +14,9 @@ dialogs::AlertDialog::ButtonListener RunAction(std::shared_ptr<DialogDisplayOpti
 }
 }  // namespace
 
-void NativeDialogManager::Display(eng::PlatformBridge& bridge,
-                                  const std::shared_ptr<DialogDisplayOptions>& options) {
-  if (!options) return;
+std::shared_ptr<dialogs::AlertDialog> NativeDialogManager::Display(
+    eng::PlatformBridge& bridge, const std::shared_ptr<DialogDisplayOptions>& options) {
+  if (!options) return nullptr;
   dialogs::AlertDialog::Builder builder(bridge);
   builder.SetTitle(options->title).SetMessage(options->message);
   // Roles in the platform's order; it lays the buttons out by role anyway.
@@ -29,5 +29,15 @@ void NativeDialogManager::Display(eng::PlatformBridge& bridge,
   if (options->neutralLabel)
     builder.SetNeutralButton(*options->neutralLabel,
                              RunAction(options, &DialogDisplayOptions::onNeutral));
-  builder.Show();
+  return builder.Show();
+}
+
+void ScreenDialogs::Keep(const std::shared_ptr<dialogs::AlertDialog>& dialog) {
+  std::erase_if(shown_, [](const auto& d) { return d.expired(); });
+  if (dialog) shown_.emplace_back(dialog);
+}
+
+void ScreenDialogs::CloseAll() {
+  for (auto& d : std::exchange(shown_, {}))
+    if (auto dialog = d.lock()) dialog->Dismiss();
 }

@@ -11,6 +11,7 @@ AudioSource::AudioSource(const AudioSource& other)
     : Component(other),
       loop(other.loop),
       playOnAwake(other.playOnAwake),
+      playsToEnd(other.playsToEnd),
       clip_(other.clip_),
       volume_(other.volume_) {}
 
@@ -68,10 +69,20 @@ void AudioSource::OnEnable() {
 }
 
 void AudioSource::OnDisable() {
-  Stop();
+  StopUnlessPlayingToEnd();
 }
 
 void AudioSource::OnDestroy() {
+  StopUnlessPlayingToEnd();
+}
+
+void AudioSource::StopUnlessPlayingToEnd() {
+  if (playsToEnd && !loop && isPlaying()) {
+    // The device plays the voice out; this source lets go of it.
+    voice_ = -1;
+    playing_ = false;
+    return;
+  }
   Stop();
 }
 

@@ -29,6 +29,9 @@ class AudioSource : public Component {
   void SetClip(Clip clip);
   bool loop = false;
   bool playOnAwake = false;
+  // A one-shot that, once started, is heard to its end even when its object goes away or is
+  // hidden (the sound of a tap that also changes the screen).
+  bool playsToEnd = false;
 
   [[nodiscard]] float volume() const { return volume_; }
   void SetVolume(float v);  // kept within 0..1
@@ -42,6 +45,7 @@ class AudioSource : public Component {
 
  private:
   void Record(const char* action) const;
+  void StopUnlessPlayingToEnd();
   Clip clip_;
   float volume_ = 1;
   int voice_ = -1;

@@ -539,8 +539,8 @@ Vec2 Engine::ScreenToCanvas(Vec2 p) const {
 RectF Engine::VisibleArea() const {
   const Vec2 s = screenSize();
   const float k = canvasScale();
-  const float w = std::min(s.x, config_.maxVisibleWidth * k);
-  const float h = std::min(s.y, config_.maxVisibleHeight * k);
+  const float w = std::min(s.x, config_.canvasWidth * k);
+  const float h = std::min(s.y, config_.canvasHeight * k);
   return {(s.x - w) / 2, (s.y - h) / 2, w, h};
 }
 
@@ -553,7 +553,6 @@ std::optional<float> Engine::CameraDistance(const GameObject& object) const {
 }
 
 GameObject* Engine::HitTest(Vec2 screen) const {
-  if (!VisibleArea().contains(screen.x, screen.y)) return nullptr;
   const std::vector<Drawable> order = CollectDrawables(*this);
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
     if (!it->graphic || !it->graphic->raycastTarget) continue;

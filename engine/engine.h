@@ -37,11 +37,6 @@ struct EngineConfig {
   Trace::Listener listener = {};  // sees every trace event, from the very first
   // The portrait design canvas that the window shows, scaled to fit and letterboxed.
   float canvasWidth = 720, canvasHeight = 1280;
-  // The most of the scene that any window shows, in canvas units: the widest screen laid out
-  // for (a 3:4 tablet) and the tallest (a 9:22 phone). Beyond it a window shows only the
-  // backdrops, so whatever is moved out there is out of view on every screen, and takes no
-  // touch.
-  float maxVisibleWidth = 960, maxVisibleHeight = 1760;
 };
 
 // The engine layer: the scene tree, the frame loop and the services the components use.
@@ -106,7 +101,10 @@ class Engine {
   [[nodiscard]] float canvasScale() const;
   [[nodiscard]] Vec2 CanvasToScreen(Vec2 canvas) const;
   [[nodiscard]] Vec2 ScreenToCanvas(Vec2 screen) const;
-  // The part of the window where the scene shows and takes touches, in screen pixels.
+  // The part of the window where the scene shows and takes touches, in screen pixels: the
+  // canvas. Beyond it, on windows of other shapes, only what is meant to fill the window shows
+  // (backdrops, curtains, dim layers), so whatever is moved out there is out of view on every
+  // screen and takes no touch.
   [[nodiscard]] RectF VisibleArea() const;
   // Where an object is drawn on screen and the rectangle it fills, whatever space it is in.
   [[nodiscard]] RectF ScreenRect(const GameObject& object) const;

@@ -42,6 +42,9 @@ class PlatformBridge {
   virtual int ShowAlertDialog(const AlertDialogSpec& spec,
                               std::function<void(int dialog, DialogButton)> onButton,
                               std::function<void(int dialog)> onDismiss) = 0;
+  // Closes a shown alert without pressing any of its buttons; its `onDismiss` runs. Nothing for
+  // a dialog that is closed already.
+  virtual void DismissAlertDialog(int dialog) = 0;
 };
 
 }  // namespace eng

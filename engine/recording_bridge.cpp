@@ -48,4 +48,9 @@ int RecordingBridge::ShowAlertDialog(const AlertDialogSpec& spec,
   return inner_.ShowAlertDialog(spec, std::move(onButton), std::move(onDismiss));
 }
 
+void RecordingBridge::DismissAlertDialog(int dialog) {
+  Record("android.app.AlertDialog", "dismiss", {ArgToJson(BridgeArg::Int32(dialog))});
+  inner_.DismissAlertDialog(dialog);
+}
+
 }  // namespace eng

@@ -14,6 +14,7 @@ class RecordingBridge : public PlatformBridge {
   [[nodiscard]] std::vector<std::string> InstalledPackages() override;
   int ShowAlertDialog(const AlertDialogSpec& spec, std::function<void(int, DialogButton)> onButton,
                       std::function<void(int)> onDismiss) override;
+  void DismissAlertDialog(int dialog) override;
 
  private:
   void Record(const std::string& cls, const std::string& method, Json::Array args);

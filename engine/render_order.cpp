@@ -74,6 +74,7 @@ struct Collector {
   const Engine& engine;
   std::vector<Drawable>& out;
   const Camera* cam = nullptr;
+  RectF visible = engine.VisibleArea();
 
   void Visit(GameObject& o, std::optional<RectF> clip) {
     if (!o.activeSelf() || o.destroyPending()) return;
@@ -87,13 +88,17 @@ struct Collector {
     for (std::size_t i = 0; i < o.childCount(); ++i) Visit(*o.child(i), clip);
   }
 
-  void Emit(GameObject& o, const Placement& p, const std::optional<RectF>& clip) {
+  // `mask` is what the RectMasks above leave; the visible area is applied here.
+  void Emit(GameObject& o, const Placement& p, const std::optional<RectF>& mask) {
     if (!p.visible) return;
+    const std::optional<RectF> clip = Intersect(mask, visible);
     for (const auto& c : o.components()) {
       if (!c->enabled()) continue;
       if (auto* g = dynamic_cast<Graphic*>(c.get())) {
+        const auto* img = dynamic_cast<const Image*>(g);
+        const bool beyond = g->fillsWindow || (img && img->coverScreen);
         out.push_back({&o, g, nullptr, RectOf(p, o.size), p.pixelsPerUnit * std::fabs(p.scale.y),
-                       p.rotation, clip});
+                       p.rotation, beyond ? mask : clip});
       } else if (auto* fx = dynamic_cast<ParticleEffect*>(c.get())) {
         out.push_back({&o, nullptr, fx, RectOf(p, o.size), p.pixelsPerUnit * std::fabs(p.scale.y),
                        p.rotation, clip});
@@ -101,8 +106,11 @@ struct Collector {
     }
   }
 
-  // A world-space subtree: groups marked DepthSorted are drawn far to near.
+  // A world-space subtree: groups marked DepthSorted are drawn far to near. Seen through the
+  // camera, it fills the window (the deck of cards is a row in depth, culled by the far plane).
   void VisitWorld(GameObject& root, std::optional<RectF> clip) {
+    const Vec2 size = engine.screenSize();
+    const RectF window{0, 0, size.x, size.y};
     struct Group {
       float distance;
       std::size_t order;
@@ -122,17 +130,17 @@ struct Collector {
             const std::size_t gi = groups.size() - 1;
             std::vector<Drawable> items;
             std::vector<Drawable>& sink = items;
-            Collector sub{engine, sink, cam};
+            Collector sub{engine, sink, cam, window};
             sub.Emit(o, gp, clip);
             for (std::size_t i = 0; i < o.childCount(); ++i) walk(*o.child(i), &sink);
             groups[gi].items = std::move(items);
             return;
           }
-          Collector sub{engine, *into, cam};
+          Collector sub{engine, *into, cam, window};
           sub.Emit(o, Place(engine, o, true, cam), clip);
           for (std::size_t i = 0; i < o.childCount(); ++i) walk(*o.child(i), into);
         };
-    Collector self{engine, loose, cam};
+    Collector self{engine, loose, cam, window};
     self.Emit(root, Place(engine, root, true, cam), clip);
     for (std::size_t i = 0; i < root.childCount(); ++i) walk(*root.child(i), &loose);
     std::stable_sort(groups.begin(), groups.end(),
@@ -148,8 +156,7 @@ struct Collector {
 std::vector<Drawable> CollectDrawables(const Engine& engine) {
   std::vector<Drawable> out;
   Collector c{engine, out, engine.mainCamera()};
-  const RectF visible = engine.VisibleArea();
-  for (const auto& r : engine.roots()) c.Visit(*r, visible);
+  for (const auto& r : engine.roots()) c.Visit(*r, std::nullopt);
   return out;
 }
 
@@ -204,7 +211,6 @@ DrawList MakeDrawList(const Engine& engine) {
             w = sh * img->sprite->width / img->sprite->height;
           }
           item.dest = {(sw - w) / 2, sh - h, w, h};
-          item.clip.reset();  // the one thing drawn beyond the visible area
         } else if (img->preserveAspect && img->sprite->width > 0 && img->sprite->height > 0) {
           const float k = std::min(d.rect.w / img->sprite->width, d.rect.h / img->sprite->height);
           const float w = img->sprite->width * k, h = img->sprite->height * k;

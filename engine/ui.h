@@ -17,6 +17,9 @@ class Graphic : public Component {
  public:
   Color color{1, 1, 1, 1};
   bool raycastTarget = true;  // catches touches (the topmost one under a finger wins)
+  // Shows, and catches touches, beyond the visible area too: made to fill the window (a
+  // curtain, a dim layer).
+  bool fillsWindow = false;
 
   // Fades the tint towards `target` (rgb only unless `useAlpha`), ignoring the time scale when
   // asked; a duration of 0 sets it at once.

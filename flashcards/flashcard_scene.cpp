@@ -130,14 +130,20 @@ void BuildFlashCardScene(eng::Engine& e) {
               "Leret kad, atau sentuh untuk mendengar", {0, -330, 0}, {660, 50}, 28, kit::kCream,
               eng::FontFace::RoundedMedium);
 
+  // The banners swap by x 600 but are 600 wide: their group carries each move 1.15 times as
+  // far, so that a banner at x -600 or 600 is past the canvas edge; each banner is given the
+  // inverse scale and shows at its own size.
+  constexpr float kBannerRunway = 1.15f;
   eng::GameObject& banners = e.CreateObject("Banners", &ui);
   // Made now, drawn over everything but the curtain: the banners lead out of the app.
   ParentalGate& gate = kit::GrownUpGate(e, &ui);
   banners.localPosition = {0, -478, 0};
+  banners.localScale = {kBannerRunway, 1, 1};
   for (int i = 0; i < 3; ++i) {
     const PromotedProduct& p = kPromotedProducts[i];
     eng::Button& b = kit::ButtonPicture(e, &banners, std::string("Banner_") + p.title, p.banner,
                                         {0, 0, 0}, {600, 150});
+    b.gameObject().localScale = {1 / kBannerRunway, 1, 1};
     kit::Label(e, &b.gameObject(), "Name", p.title, {70, 24, 0}, {400, 60}, 44);
     kit::Label2(e, &b.gameObject(), "Line", p.line, p.lineMalay, {70, -30, 0}, {400, 46}, 28,
                 kit::kCream, eng::FontFace::RoundedMedium);

@@ -46,6 +46,10 @@ void HomeManager::Update() {
   inbox_->Drain();
 }
 
+void HomeManager::OnDestroy() {
+  dialogs_.CloseAll();
+}
+
 // ---------------------------------------------------------------- information panel
 
 void HomeManager::InfoOpen() {
@@ -231,7 +235,7 @@ void HomeManager::ExitAppPopup() {
   options->onNegative = [inbox, e] {
     if (auto in = inbox.lock()) in->Post([e] { e->log().Info("Canceled exit"); });
   };
-  NativeDialogManager::Display(engine().bridge(), options);
+  dialogs_.Keep(NativeDialogManager::Display(engine().bridge(), options));
 }
 
 void HomeManager::OnDialogClose() {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "dialogs/main_thread_inbox.h"
+#include "dialogs/native_dialog_manager.h"
 #include "engine/component.h"
 #include "engine/date_time.h"
 #include "engine/game_object.h"
@@ -30,6 +31,7 @@ class HomeManager : public eng::Component {
   void Start() override;
   void FixedUpdate() override;
   void Update() override;
+  void OnDestroy() override;  // the screen's dialogs close with it
 
   // Information panel.
   void InfoOpen();
@@ -99,4 +101,5 @@ class HomeManager : public eng::Component {
   bool MosqueInAction = false;
   // Dialog answers reach the screen here, on the main thread.
   std::shared_ptr<dialogs::MainThreadInbox> inbox_ = std::make_shared<dialogs::MainThreadInbox>();
+  ScreenDialogs dialogs_;
 };

@@ -13,6 +13,10 @@ namespace {
 
 constexpr eng::Color kInk{0.05f, 0.22f, 0.29f, 1};
 constexpr eng::Color kTabIdle{0.52f, 0.60f, 0.62f, 0.75f};
+// The cream face of the 380 x 120 website pill (the pill art is 440 x 140, its face
+// 396 x 100 at y 16): its height and how far its centre sits above the button's.
+constexpr float kPillFaceHeight = 100.0f * 120 / 140;
+constexpr float kPillFaceY = (70.0f - 66) * 120 / 140;
 
 eng::GameObject& Icon(eng::Engine& e, eng::GameObject* parent, const std::string& sprite,
                       eng::Vec3 pos, eng::Vec2 size) {
@@ -110,7 +114,8 @@ void AppsPage(eng::Engine& e, eng::GameObject& page, HomeManager& manager, Paren
     eng::Button& b = kit::ButtonPicture(e, &page, std::string("Product_") + p.title, p.banner,
                                         {0, 110 - 141.0f * static_cast<float>(i), 0}, {500, 125});
     kit::Label(e, &b.gameObject(), "Name", p.title, {58, 20, 0}, {330, 50}, 38);
-    kit::Label2(e, &b.gameObject(), "Line", p.line, p.lineMalay, {58, -26, 0}, {330, 40}, 27,
+    // The taglines take the banner's whole width right of its picture: the Malay ones are long.
+    kit::Label2(e, &b.gameObject(), "Line", p.line, p.lineMalay, {60, -26, 0}, {356, 40}, 27,
                 kit::kCream, eng::FontFace::RoundedMedium);
     VORN_BIND_ARG(kit::Gated(b, gate).onPassed, manager, HomeManager, ProductSelect, i);
   }
@@ -172,14 +177,17 @@ RatingPromptParts RatingPromptPanel(eng::Engine& e, eng::GameObject& canvas) {
 void BuildHomeScene(eng::Engine& e) {
   eng::GameObject& canvas = e.CreateObject("Canvas");
   kit::Backdrop(e, &canvas, "home_bg");
+  // The crescent is placed on the canvas, not drawn in the backdrop: a backdrop grows with a
+  // tall window and would bring its moon down onto the title.
+  Icon(e, &canvas, "crescent", {262, 430, 0}, {240, 240}).name = "Crescent";
   // The mosque flies up behind the titles.
   eng::GameObject& mosqueGroup = e.CreateObject("MosqueGroup", &canvas);
   mosqueGroup.localPosition = {0, 190, 0};
   eng::Button& mosque =
       kit::ButtonPicture(e, &mosqueGroup, "Mosque", "mosque", {0, -7, 0}, {460, 318});
-  kit::Label2(e, &canvas, "Title", "99 Names of Allah", "99 Nama Allah", {0, 560, 0}, {680, 80},
+  kit::Label2(e, &canvas, "Title", "99 Names of Allah", "99 Nama Allah", {0, 560, 0}, {500, 80},
               56);
-  kit::Label(e, &canvas, "Subtitle", "أَسْمَاءُ ٱللَّهِ ٱلْحُسْنَىٰ", {0, 480, 0}, {600, 80}, 48, kit::kGold,
+  kit::Label(e, &canvas, "Subtitle", "أَسْمَاءُ ٱللَّهِ ٱلْحُسْنَىٰ", {0, 480, 0}, {360, 80}, 48, kit::kGold,
              eng::FontFace::Arabic)
       .GetComponent<eng::Text>()
       ->rightToLeft = true;
@@ -197,12 +205,17 @@ void BuildHomeScene(eng::Engine& e) {
   Icon(e, &website.gameObject(), "icon_globe", {-125, 0, 0}, {80, 80});
   kit::Label(e, &website.gameObject(), "Label", "Vellumo Toylume", {36, 0, 0}, {236, 80}, 28,
              kit::kNight);
-  eng::GameObject& shine =
-      kit::Picture(e, &website.gameObject(), "Shine", "shine", {-245, 0, 0}, {60, 160});
+  // The streak shows only on the button's cream face, not on its rim, shadow or round ends.
+  eng::GameObject& face = e.CreateObject("ShineFace", &website.gameObject());
+  face.localPosition = {0, kPillFaceY, 0};
+  face.size = {280, kPillFaceHeight};
+  face.AddComponent<eng::RectMask>();
+  eng::GameObject& shine = kit::Picture(e, &face, "Shine", "shine", {-245, 0, 0}, {60, 160});
   shine.GetComponent<eng::Image>()->raycastTarget = false;
 
   // Dim layer and information panel, hidden until the info button opens them.
   eng::GameObject& dim = kit::Fill(e, &canvas, "BlackBackgroundPopup", {0, 0, 0, 1}, {3000, 3000});
+  dim.GetComponent<eng::Image>()->fillsWindow = true;
   auto& dimClose = dim.AddComponent<eng::Button>();
   dim.SetActive(false);
   // The holder keeps the closed panel (local x 600) fully outside the canvas.
@@ -232,6 +245,8 @@ void BuildHomeScene(eng::Engine& e) {
   auto& shortMagic = sparkles.AddComponent<eng::AudioSource>();
   shortMagic.SetClip(e.assets().GetClip("sfx/magic_short"));
   shortMagic.SetVolume(0.6f);
+  // A tap on a button that leaves the screen removes this object in the same frame.
+  shortMagic.playsToEnd = true;
   eng::GameObject& longObj = e.CreateObject("LongMagic", &sparkles);
   auto& longMagic = longObj.AddComponent<eng::AudioSource>();
   longMagic.SetClip(e.assets().GetClip("sfx/magic_long"));

@@ -11,6 +11,8 @@ namespace {
 constexpr eng::Color kInk{0.055f, 0.30f, 0.36f, 1};   // dark teal on ivory
 constexpr eng::Color kBrown{0.45f, 0.27f, 0.05f, 1};  // letters on the gold stamp
 constexpr float kOptionScale = 0.33f;                 // option art is authored at 3x
+// Swept to x -600, an answer's right edge (600 - 1440 / 2 x 0.33 = 362.4) is past the canvas.
+constexpr float kOptionWidth = 1440;
 constexpr float kSlotY[MiniGame_Manager::kOptionCount] = {-150, -295, -440};
 
 // Touching a decoration should not hide a button under it.
@@ -120,13 +122,14 @@ void BuildMiniGameScene(eng::Engine& e) {
   eng::GameObject& panel = e.CreateObject("OptionsPanel", &canvas);
   for (int k = 0; k < MiniGame_Manager::kOptionCount; ++k) {
     eng::Button& b = kit::ButtonPicture(e, &panel, "Option" + std::to_string(k), "option_button",
-                                        {0, kSlotY[k], 0}, {1500, 390});
+                                        {0, kSlotY[k], 0}, {kOptionWidth, 390});
     eng::GameObject& o = b.gameObject();
     o.localScale = {kOptionScale, kOptionScale, 1};
     eng::GameObject& meaning = kit::Label(e, &o, "Meaning", "", {0, 8, 0}, {960, 290}, 108,
                                           kit::kNight, eng::FontFace::RoundedBold);
     TextOf(meaning).minFontSize = 80;
-    Decoration(e, &o, "RightMark", "answer_mark", {600, 8, 0}, {270, 270}).SetActive(false);
+    Decoration(e, &o, "RightMark", "answer_mark", {kOptionWidth / 2 - 150, 8, 0}, {270, 270})
+        .SetActive(false);
     auto& option = o.AddComponent<MiniGame_Options>();
     option.Manager = &manager;
     VORN_BIND(b.onPress, option, MiniGame_Options, PressButton);
@@ -153,6 +156,7 @@ void BuildMiniGameScene(eng::Engine& e) {
   // ---- game over
   eng::GameObject& dim =
       kit::Fill(e, &canvas, "GameOverBackground", {0.02f, 0.08f, 0.13f, 1}, {3000, 3000});
+  dim.GetComponent<eng::Image>()->fillsWindow = true;
   eng::GameObject& frame = Decoration(e, &dim, "Frame", "gameover_frame", {0, 30, 0}, {1200, 1500});
   frame.localScale = {0, 0, 1};
   dim.SetActive(false);
@@ -184,8 +188,9 @@ void BuildMiniGameScene(eng::Engine& e) {
   eng::Button& endless = TwoLanguageButton(e, &over, "EndlessBtn", "button_pill", {128, -232, 0},
                                            {240, 96}, "Endless", "Latihan", 32);
   eng::GameObject& tikoHolder = e.CreateObject("TikoHolder", &over);
-  // The mascot walks in from the left edge under the frame.
-  tikoHolder.localPosition = {-330, -455, 0};
+  // The mascot walks in from the left edge under the frame; it starts far enough in that the
+  // panel resting at x 750 shows none of it.
+  tikoHolder.localPosition = {-315, -455, 0};
   eng::GameObject& tiko = Decoration(e, &tikoHolder, "Tiko", "mascot", {0, 0, 0}, {143, 165});
   over.SetActive(false);
 

@@ -191,8 +191,8 @@ TEST(CurtainLeftDuringTheReveal, StaysOverTheScreenUntilTheNextSceneLoads) {
 }
 
 // Off-screen means off every screen a child may hold: at rest the curtain shows nowhere, and
-// closed it covers all that the window shows of the scene.
-TEST(CurtainOnEveryScreen, RestsOutOfViewAndCoversTheWholeVisibleArea) {
+// closed it covers the whole window.
+TEST(CurtainOnEveryScreen, RestsOutOfViewAndCoversTheWholeWindow) {
   const std::pair<int, int> screens[] = {
       {720, 1280}, {1080, 2340}, {1080, 2400}, {1200, 1600}, {1600, 1000}};
   for (const auto& [w, h] : screens) {
@@ -203,7 +203,7 @@ TEST(CurtainOnEveryScreen, RestsOutOfViewAndCoversTheWholeVisibleArea) {
     App app(o);
     app.StartAtHome();
     eng::Engine& e = app.engine();
-    const eng::RectF area = e.VisibleArea();
+    const eng::RectF area{0, 0, static_cast<float>(w), static_cast<float>(h)};
     eng::GameObject* c = app.At(kHomeCurtain);
     ASSERT_NE(c, nullptr);
     ASSERT_TRUE(c->activeInHierarchy());

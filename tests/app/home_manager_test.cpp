@@ -109,6 +109,47 @@ TEST_F(Home, YesSendsTheEventAndQuitsHalfASecondLater) {
   EXPECT_NEAR(quits[0].t - answered, 0.5, kOneFrame);
 }
 
+// A dialog belongs to its screen: the back key while home is leaving shows the exit question,
+// and the question goes with the screen; nothing of it runs later.
+TEST_F(Home, TheExitQuestionClosesWithTheScreenThatAskedIt) {
+  app_.StartAtHome();
+  app_.Run("tap", {"Canvas/FlashCardButton"});
+  app_.Wait(0.3);
+  app_.Run("key", {"back"});
+  auto& bridge = app_.session().backend().headlessBridge();
+  ASSERT_NE(bridge.openDialog(), nullptr);
+  const double asked = app_.now();
+  app_.FrameUntil([&] { return app_.engine().activeSceneName() == "2_FlashCard"; });
+  EXPECT_EQ(bridge.openDialog(), nullptr) << "the question outlived the home screen";
+  std::string err;
+  EXPECT_FALSE(app_.session().Execute({0, "dialog", {"positive"}}, &err));
+  app_.Wait(1.0);
+  EXPECT_TRUE(app_.Of("event", asked).empty());
+  for (const std::string& line : app_.LogTexts(asked)) EXPECT_NE(line, "Canceled exit");
+  EXPECT_FALSE(app_.session().finished());
+}
+
+// The tap on a big button is heard to its end, though the same tap removes the sparkles that
+// make the sound and the screen changes a second later.
+TEST(HomeButtons, TheirTapSoundPlaysToItsEndAcrossTheSceneChange) {
+  for (const char* button : {"Canvas/FlashCardButton", "Canvas/MiniGameButton"}) {
+    apptest::TempDir dir("home-tap");
+    App app(apptest::Options(dir.path()));
+    app.StartAtHome();
+    const double before = app.now();
+    app.Run("tap", {button});
+    app.Wait(2.0);
+    int plays = 0, stops = 0;
+    for (const auto& e : app.Of("audio", before)) {
+      if (e["source"].str() != "Canvas/SprinkleEffectManager") continue;
+      plays += e["action"].str() == "play";
+      stops += e["action"].str() == "stop";
+    }
+    EXPECT_EQ(plays, 1) << button;
+    EXPECT_EQ(stops, 0) << button << ": the tap sound was cut short";
+  }
+}
+
 TEST_F(Home, FirstStartBeginsADayLongCycleAtTheLaunchTime) {
   app_.StartAtHome();
   EXPECT_EQ(app_.engine().prefs().GetIntIfPresent(prefs_keys::kRatingCyclePopup), 1);

@@ -184,6 +184,7 @@ class AnsweringPlatform : public eng::PlatformBridge {
     if (answer) answer(id, onButton, onDismiss);
     return id;
   }
+  void DismissAlertDialog(int) override {}
 };
 
 TEST_F(Dialogs, AnAnswerGivenBeforeTheShowCallReturnsStillRunsItsAction) {

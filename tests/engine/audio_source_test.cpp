@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "tests/engine/engine_test_support.h"
 
@@ -56,6 +57,26 @@ TEST_F(AudioSources, DisabledSourcesDoNotPlayAndDisablingStops) {
   source_->Play();
   source_->gameObject().SetActive(false);
   EXPECT_FALSE(source_->isPlaying());
+}
+
+// A tap's sound on an object that the same tap removes: only a source made to play to its end
+// is still heard; any other stops with its object.
+TEST_F(AudioSources, OnlyThoseMadeToPlayToTheirEndOutliveTheirObject) {
+  for (const bool toEnd : {false, true}) {
+    const std::string name = toEnd ? "Tap" : "Plain";
+    GameObject& o = engine_.CreateObject(name);
+    auto& s = o.AddComponent<AudioSource>();
+    s.SetClip(engine_.assets().GetClip("names/001"));
+    s.playsToEnd = toEnd;
+    s.Play();
+    Frames(2);
+    engine_.Destroy(o);
+    Frames(1);
+    int stops = 0;
+    for (const auto& e : engine_.trace().OfKind("audio"))
+      stops += e["source"].str() == name && e["action"].str() == "stop";
+    EXPECT_EQ(stops, toEnd ? 0 : 1) << name;
+  }
 }
 
 TEST_F(AudioSources, LoopsPlayUntilStopped) {

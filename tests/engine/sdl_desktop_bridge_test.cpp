@@ -178,5 +178,30 @@ TEST_F(DesktopBridgeTest, WithoutADisplayADialogIsOnlyDismissed) {
   EXPECT_EQ(log_.size(), 1u);
 }
 
+// Escape is the desktop's back key: it closes the box through "No" (or the neutral button),
+// never through "Yes"; Enter answers "Yes".
+TEST(MessageBoxButtonsTest, EscapeClosesThroughTheNegativeButtonAndEnterAnswersYes) {
+  auto flagsOf = [](const std::vector<SDL_MessageBoxButtonData>& buttons, DialogButton b) {
+    for (const auto& d : buttons)
+      if (d.buttonid == static_cast<int>(b)) return d.flags;
+    return ~Uint32{0};
+  };
+  const Uint32 esc = SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+  const Uint32 enter = SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+  const auto exit = MessageBoxButtons({"Exit application", "Are you sure?", "Yes", "No", {}});
+  ASSERT_EQ(exit.size(), 2u);
+  EXPECT_EQ(flagsOf(exit, DialogButton::Negative), esc);
+  EXPECT_EQ(flagsOf(exit, DialogButton::Positive), enter);
+
+  const auto later = MessageBoxButtons({"Rate us", "?", "Rate", std::nullopt, "Later"});
+  EXPECT_EQ(flagsOf(later, DialogButton::Neutral), esc);
+  EXPECT_EQ(flagsOf(later, DialogButton::Positive), enter);
+
+  const auto bare = MessageBoxButtons({"Note", "Hello", std::nullopt, std::nullopt, std::nullopt});
+  ASSERT_EQ(bare.size(), 1u);
+  EXPECT_EQ(bare[0].buttonid, kMessageBoxCloseOnly);
+  EXPECT_EQ(bare[0].flags, esc | enter);
+}
+
 }  // namespace
 }  // namespace eng

@@ -6,18 +6,9 @@
 namespace eng::test {
 namespace {
 
-// A window of any shape shows the canvas and at most a 3:4 tablet's width and a 9:22 phone's
-// height of the scene around it; beyond that only the backdrop.
-struct Screen {
-  Vec2 pixels;
-  float halfWidth, halfHeight;  // visible canvas units either side of the centre
-};
-
-const Screen kScreens[] = {
-    {{720, 1280}, 360, 640},  {{1080, 2400}, 360, 800}, {{1080, 2640}, 360, 880},
-    {{1080, 3000}, 360, 880}, {{1200, 1600}, 480, 640}, {{1600, 1000}, 480, 640},
-    {{2560, 1080}, 480, 640},
-};
+// Whatever the window's shape, the scene shows and takes touches on the canvas only; beyond
+// it, only what is made to fill the window.
+const Vec2 kScreens[] = {{720, 1280}, {1080, 2400}, {1200, 1600}, {1600, 1000}, {2560, 1080}};
 
 class Clicks : public Component {
   VORN_COMPONENT(Clicks)
@@ -61,24 +52,24 @@ class VisibleArea : public EngineTest {
   Clicks* clicks_ = nullptr;
 };
 
-TEST_F(VisibleArea, IsTheWindowUpToATabletsWidthAndATallPhonesHeight) {
-  for (const Screen& s : kScreens) {
-    backend_.SetScreenSize(s.pixels);
+TEST_F(VisibleArea, IsTheCanvasOnEveryWindow) {
+  for (const Vec2 s : kScreens) {
+    backend_.SetScreenSize(s);
     const RectF area = engine_.VisibleArea();
-    const float k = engine_.canvasScale();
-    EXPECT_NEAR(area.w / k / 2, s.halfWidth, 0.5f) << s.pixels.x << "x" << s.pixels.y;
-    EXPECT_NEAR(area.h / k / 2, s.halfHeight, 0.5f) << s.pixels.x << "x" << s.pixels.y;
-    EXPECT_NEAR(area.x + area.w / 2, s.pixels.x / 2, 0.5f);
-    EXPECT_NEAR(area.y + area.h / 2, s.pixels.y / 2, 0.5f);
+    const Vec2 topLeft = engine_.CanvasToScreen({-360, 640});
+    EXPECT_NEAR(area.x, topLeft.x, 0.5f) << s.x << "x" << s.y;
+    EXPECT_NEAR(area.y, topLeft.y, 0.5f) << s.x << "x" << s.y;
+    EXPECT_NEAR(area.w, 720 * engine_.canvasScale(), 0.5f) << s.x << "x" << s.y;
+    EXPECT_NEAR(area.h, 1280 * engine_.canvasScale(), 0.5f) << s.x << "x" << s.y;
   }
 }
 
 TEST_F(VisibleArea, WhatLiesBeyondItIsNotDrawnAndTakesNoTouch) {
-  // Inside a landscape window, but beyond the widest screen the scene is laid out for.
+  // On a landscape window, but beyond the canvas.
   backend_.SetScreenSize({1600, 1000});
-  Place({-700, 0}, {200, 200});
+  Place({-600, 0}, {200, 200});
   const RectF area = engine_.VisibleArea();
-  const Vec2 centre = engine_.CanvasToScreen({-700, 0});
+  const Vec2 centre = engine_.CanvasToScreen({-600, 0});
   ASSERT_GT(centre.x, 0);  // on the window
   EXPECT_EQ(engine_.HitTest(centre), nullptr);
   TapCentre();
@@ -97,9 +88,13 @@ TEST_F(VisibleArea, WhatLiesBeyondItIsNotDrawnAndTakesNoTouch) {
 
 TEST_F(VisibleArea, ThePartOfAThingInsideItStillTakesTouches) {
   backend_.SetScreenSize({1200, 1600});
-  Place({-450, 0}, {200, 200});  // spans -550..-350: its right half is in view
+  Place({-350, 0}, {200, 200});  // spans -450..-250: most of it is in view
+  EXPECT_EQ(engine_.HitTest(engine_.CanvasToScreen({-300, 0})), button_);
+  EXPECT_EQ(engine_.HitTest(engine_.CanvasToScreen({-400, 0})), nullptr);
+  // Made to fill the window, it shows and takes touches beyond the canvas too.
+  button_->GetComponent<Image>()->fillsWindow = true;
   EXPECT_EQ(engine_.HitTest(engine_.CanvasToScreen({-400, 0})), button_);
-  EXPECT_EQ(engine_.HitTest(engine_.CanvasToScreen({-500, 0})), nullptr);
+  EXPECT_FALSE(engine_.BuildDrawList().items.back().clip);
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ class Decorations : public HomeScreen {
     Wait(1.1);
   }
   eng::GameObject& Mosque() { return Object("Canvas/MosqueGroup/Mosque"); }
-  eng::GameObject& ShineObject() { return Object("Canvas/WebsiteButton/Shine"); }
+  eng::GameObject& ShineObject() { return Object("Canvas/WebsiteButton/ShineFace/Shine"); }
 };
 
 TEST_F(Decorations, TheMosqueWaitsFiveSecondsThenRisesForEight) {
@@ -106,7 +106,7 @@ TEST_F(Decorations, EachShinePutsTheObjectBackAtItsOwnTime) {
 
 TEST_F(HomeScreen, TheSceneSetsTheMosqueRisingAndShinesTheWebsiteButtonNowAndThen) {
   EXPECT_TRUE(home().mosqueInAction());
-  eng::GameObject& shine = Object("Canvas/WebsiteButton/Shine");
+  eng::GameObject& shine = Object("Canvas/WebsiteButton/ShineFace/Shine");
   float furthest = -245;
   const double from = now();
   while (now() < from + 4.5) {

@@ -36,6 +36,7 @@ class CapturingBridge : public eng::PlatformBridge {
                       std::function<void(int)>) override {
     return 0;
   }
+  void DismissAlertDialog(int) override {}
   std::vector<Call> calls;
 };
 

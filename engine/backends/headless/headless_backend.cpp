@@ -37,6 +37,16 @@ bool HeadlessBridge::Press(DialogButton button) {
   return true;
 }
 
+void HeadlessBridge::DismissAlertDialog(int dialog) {
+  for (auto it = open_.begin(); it != open_.end(); ++it) {
+    if (it->id != dialog) continue;
+    Open closed = std::move(*it);
+    open_.erase(it);
+    if (closed.onDismiss) closed.onDismiss(closed.id);
+    return;
+  }
+}
+
 bool HeadlessBridge::Dismiss() {
   if (open_.empty()) return false;
   Open dialog = std::move(open_.back());

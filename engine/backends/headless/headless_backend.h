@@ -48,6 +48,7 @@ class HeadlessBridge : public PlatformBridge {
   [[nodiscard]] std::vector<std::string> InstalledPackages() override { return packages; }
   int ShowAlertDialog(const AlertDialogSpec& spec, std::function<void(int, DialogButton)> onButton,
                       std::function<void(int)> onDismiss) override;
+  void DismissAlertDialog(int dialog) override;
 
   // The newest open dialog, if any.
   [[nodiscard]] const AlertDialogSpec* openDialog() const;

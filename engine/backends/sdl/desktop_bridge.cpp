@@ -119,22 +119,26 @@ void DesktopBridge::OpenURL(const std::string& url) {
   children_.push_back(pid);
 }
 
+std::vector<SDL_MessageBoxButtonData> MessageBoxButtons(const AlertDialogSpec& spec) {
+  std::vector<SDL_MessageBoxButtonData> buttons;
+  const Uint32 escape = SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+  auto add = [&](const std::optional<std::string>& label, DialogButton b, Uint32 flags) {
+    if (label) buttons.push_back({flags, static_cast<int>(b), label->c_str()});
+  };
+  add(spec.negativeLabel, DialogButton::Negative, escape);
+  add(spec.positiveLabel, DialogButton::Positive, SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT);
+  add(spec.neutralLabel, DialogButton::Neutral, spec.negativeLabel ? 0 : escape);
+  if (buttons.empty())
+    buttons.push_back(
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | escape, kMessageBoxCloseOnly, "OK"});
+  return buttons;
+}
+
 int DesktopBridge::ShowAlertDialog(const AlertDialogSpec& spec,
                                    std::function<void(int, DialogButton)> onButton,
                                    std::function<void(int)> onDismiss) {
   const int id = nextDialog_++;
-  constexpr int kCloseOnly = 100;
-  std::vector<SDL_MessageBoxButtonData> buttons;
-  auto add = [&](const std::optional<std::string>& label, DialogButton b, Uint32 flags) {
-    if (label) buttons.push_back({flags, static_cast<int>(b), label->c_str()});
-  };
-  add(spec.negativeLabel, DialogButton::Negative, 0);
-  add(spec.positiveLabel, DialogButton::Positive, SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT);
-  add(spec.neutralLabel, DialogButton::Neutral, 0);
-  if (buttons.empty())
-    buttons.push_back(
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT,
-         kCloseOnly, "OK"});
+  const std::vector<SDL_MessageBoxButtonData> buttons = MessageBoxButtons(spec);
   const SDL_MessageBoxData data{SDL_MESSAGEBOX_INFORMATION | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT,
                                 window_,
                                 spec.title.c_str(),
@@ -146,7 +150,7 @@ int DesktopBridge::ShowAlertDialog(const AlertDialogSpec& spec,
   if (SDL_ShowMessageBox(&data, &pressed) != 0) {
     Log(std::string("Cannot show the dialog \"") + spec.title + "\": " + SDL_GetError());
     pressed = -1;
-  } else if (pressed >= 0 && pressed != kCloseOnly && onButton) {
+  } else if (pressed >= 0 && pressed != kMessageBoxCloseOnly && onButton) {
     onButton(id, static_cast<DialogButton>(pressed));
   }
   if (onDismiss) onDismiss(id);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <SDL_messagebox.h>
+
 #include "engine/backends/sdl/reminder_timer.h"
 #include "engine/platform_bridge.h"
 
@@ -24,6 +26,13 @@ struct PlannedReminder {
   std::string title, message;
   friend bool operator==(const PlannedReminder&, const PlannedReminder&) = default;
 };
+
+// The buttons of the message box for a dialog, in the platform's order. Enter answers the
+// positive button; Escape, the back key of the desktop, the negative one (else the neutral
+// one), so it closes the box as the back key closes a dialog on a phone and never answers
+// "Yes". A dialog without buttons gets one that only closes it.
+inline constexpr int kMessageBoxCloseOnly = 100;
+[[nodiscard]] std::vector<SDL_MessageBoxButtonData> MessageBoxButtons(const AlertDialogSpec& spec);
 
 // The desktop's answers to the platform calls: the browser for URLs, a native message box for
 // alerts, and for the notification plugin a reminder plan kept in <data>/reminders.tsv, which
@@ -50,6 +59,8 @@ class DesktopBridge : public PlatformBridge {
   [[nodiscard]] std::vector<std::string> InstalledPackages() override { return {}; }
   int ShowAlertDialog(const AlertDialogSpec& spec, std::function<void(int, DialogButton)> onButton,
                       std::function<void(int)> onDismiss) override;
+  // A message box is answered before the app runs on: there is none left to close.
+  void DismissAlertDialog(int) override {}
 
   [[nodiscard]] std::string planPath() const { return dataDir_ + "/reminders.tsv"; }
   // The plan as it stands on disk (empty when there is no file).

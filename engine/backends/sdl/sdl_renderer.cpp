@@ -332,6 +332,10 @@ const SdlRenderer::Texture* SdlRenderer::TextTexture(const DrawItem& item) {
     const bool fits = static_cast<float>(t->h) <= item.dest.h + 0.5f &&
                       static_cast<float>(t->w) <= item.dest.w + 0.5f;
     if (fits || px <= bottom) {
+      if (!fits)
+        LogOnce("Text \"" + item.text + "\" does not fit its " +
+                std::to_string(std::lround(item.dest.w)) + " x " +
+                std::to_string(std::lround(item.dest.h)) + " box");
       if (fittedPx_.size() > 4096) fittedPx_.clear();
       fittedPx_[fitKey] = px;
       return t;

@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/vorn_init.h"
+#include "desktop/headless_session.h"
+#include "engine/render_order.h"
+#include "engine/ui.h"
+#include "flashcards/flow_view.h"
+#include "minigame/minigame_manager.h"
+#include "minigame/minigame_options.h"
+
+namespace {
+
+// The screens as a family sees them, on the screen shapes a child may hold.
+class ScreensLook : public ::testing::Test {
+ protected:
+  void Launch(int width, int height) {
+    s_.reset();
+    dir_ = (std::filesystem::temp_directory_path() /
+            ("vorn_journey_look_" + std::to_string(::getpid())))
+               .string();
+    std::filesystem::remove_all(dir_);
+    LaunchOptions o;
+    o.headless = true;
+    o.dataDir = dir_;
+    o.assetDir = VORN_ASSET_DIR;
+    o.clock = "2026-12-22T09:00:00+08:00";
+    o.seed = 7;
+    o.screenWidth = width;
+    o.screenHeight = height;
+    s_ = std::make_unique<HeadlessSession>(o);
+    s_->Launch();
+    s_->engine().trace().SetRecording(true);
+    s_->Frame();
+    s_->Wait(2.6);
+  }
+  void TearDown() override {
+    s_.reset();
+    std::filesystem::remove_all(dir_);
+  }
+  void Run(const std::string& command, std::vector<std::string> args = {}) {
+    std::string err;
+    ASSERT_TRUE(s_->Execute({0, command, std::move(args)}, &err)) << command << ": " << err;
+  }
+  void Shot() { Run("screenshot", {dir_ + "/shot" + std::to_string(shots_++) + ".png"}); }
+  eng::GameObject& At(const std::string& path) {
+    eng::GameObject* o = s_->engine().FindByPath(path);
+    if (!o) throw std::runtime_error("no object " + path);
+    return *o;
+  }
+  [[nodiscard]] std::vector<std::string> Overflows() {
+    std::vector<std::string> out;
+    for (const auto& e : s_->engine().trace().OfKind("log"))
+      if (e["text"].str().find("does not fit") != std::string::npos) out.push_back(e["text"].str());
+    return out;
+  }
+
+  std::string dir_;
+  std::unique_ptr<HeadlessSession> s_;
+  int shots_ = 0;
+};
+
+bool Overlap(const eng::RectF& a, const eng::RectF& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+// Every text on the home screen (with and without the panel, both pages), the flash cards and
+// the mini game fits its box, in English and in Malay.
+TEST_F(ScreensLook, EveryTextFitsItsBoxInBothLanguages) {
+  for (const auto& [w, h] : {std::pair{720, 1280}, std::pair{1080, 2400}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    Launch(w, h);
+    auto home = [&] {
+      Shot();
+      Run("tap", {"Canvas/InfoButton"});
+      Run("wait", {"0.6"});
+      Shot();
+      Run("tap", {"Canvas/InfoBoxHolder/InfoBox/Tab2Button"});
+      Run("wait", {"0.2"});
+      Shot();
+      Run("tap", {"Canvas/InfoBoxHolder/InfoBox/CloseButton"});
+      Run("wait", {"1.1"});
+    };
+    home();
+    Run("tap", {"Canvas/FlashCardButton"});
+    Run("wait", {"2.5"});
+    Shot();
+    Run("tap", {"UI/LangToggle"});
+    Run("wait", {"0.3"});
+    ASSERT_FALSE(Vorn_Init::isEnglish);
+    Shot();
+    Run("key", {"back"});
+    Run("wait", {"2.5"});
+    home();
+    Run("tap", {"Canvas/MiniGameButton"});
+    Run("wait", {"2.5"});
+    Shot();
+    Run("tap", {"Canvas/Statusbar/LangToggle"});
+    Run("wait", {"0.3"});
+    ASSERT_TRUE(Vorn_Init::isEnglish);
+    Shot();
+    EXPECT_EQ(Overflows(), std::vector<std::string>{});
+  }
+}
+
+// The crescent is on the canvas beside the titles, so no window shape brings it onto them.
+TEST_F(ScreensLook, TheCrescentKeepsClearOfTheTitlesOnEveryScreen) {
+  for (const auto& [w, h] : {std::pair{720, 1280}, std::pair{1080, 2340}, std::pair{1080, 2400},
+                             std::pair{1200, 1600}, std::pair{1600, 1000}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    Launch(w, h);
+    eng::Engine& e = s_->engine();
+    const eng::RectF moon = e.ScreenRect(At("Canvas/Crescent"));
+    // The moon itself fills the middle 110 x 116 of its 240 x 240 picture; the rest is glow.
+    const eng::RectF body{moon.x + moon.w * 65 / 240, moon.y + moon.h * 62 / 240,
+                          moon.w * 110 / 240, moon.h * 116 / 240};
+    EXPECT_FALSE(Overlap(body, e.ScreenRect(At("Canvas/Title"))));
+    EXPECT_FALSE(Overlap(body, e.ScreenRect(At("Canvas/Subtitle"))));
+    EXPECT_EQ(Overflows(), std::vector<std::string>{});
+  }
+}
+
+// The shine's streak shows only on the website button's cream face, all through its sweep.
+TEST_F(ScreensLook, TheShineStaysOnTheWebsiteButtonsFace) {
+  Launch(720, 1280);
+  eng::Engine& e = s_->engine();
+  const eng::RectF button = e.ScreenRect(At("Canvas/WebsiteButton"));
+  // The pill art is 440 x 140; its cream face is 396 x 100 at (22, 16).
+  const eng::RectF face{button.x + button.w * 22 / 440, button.y + button.h * 16 / 140,
+                        button.w * 396 / 440, button.h * 100 / 140};
+  eng::GameObject& shine = At("Canvas/WebsiteButton/ShineFace/Shine");
+  int seen = 0;
+  for (int frame = 0; frame < 60 * 5; ++frame) {
+    s_->Frame();
+    for (const eng::Drawable& d : eng::CollectDrawables(e)) {
+      if (d.object != &shine) continue;
+      ASSERT_TRUE(d.clip);
+      const eng::RectF shown = *d.clip;
+      if (shown.w <= 0 || shown.h <= 0 || !Overlap(shown, d.rect)) continue;
+      ++seen;
+      EXPECT_GE(shown.x, face.x - 0.5f);
+      EXPECT_GE(shown.y, face.y - 0.5f);
+      EXPECT_LE(shown.x + shown.w, face.x + face.w + 0.5f);
+      EXPECT_LE(shown.y + shown.h, face.y + face.h + 0.5f);
+    }
+  }
+  EXPECT_GT(seen, 0) << "the shine never swept";
+}
+
+// What a move carries out of its place is out of view on every screen shape and takes no touch
+// there: the left arrow on card 1, the banner swapped away, the answers swept aside.
+TEST_F(ScreensLook, WhatIsMovedOutOfPlaceIsOutOfViewAndTakesNoTouch) {
+  for (const auto& [w, h] : {std::pair{720, 1280}, std::pair{1080, 2400}, std::pair{1200, 1600},
+                             std::pair{1600, 1000}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    Launch(w, h);
+    eng::Engine& e = s_->engine();
+    auto outOfView = [&](const eng::GameObject& o) {
+      return !Overlap(e.ScreenRect(o), e.VisibleArea());
+    };
+    auto touchAt = [&](const eng::GameObject& o) {
+      const eng::RectF r = e.ScreenRect(o);
+      const float x = std::clamp(r.x + r.w / 2, 0.0f, static_cast<float>(w - 1));
+      const float y = std::clamp(r.y + r.h / 2, 0.0f, static_cast<float>(h - 1));
+      Run("touch", {std::to_string(x), std::to_string(y)});
+    };
+
+    Run("tap", {"Canvas/FlashCardButton"});
+    Run("wait", {"2.5"});
+    auto* flow = e.FindObjectOfType<FlowView>();
+    ASSERT_NE(flow, nullptr);
+    eng::GameObject& left = At("UI/LeftButton");
+    EXPECT_TRUE(outOfView(left));
+    touchAt(left);
+    Run("wait", {"1"});
+    EXPECT_EQ(flow->_current, 0) << "a touch where the left arrow went wrapped the row";
+
+    const double before = e.time().time;
+    Run("wait", {"20.5"});  // the first banner swaps out to x -600
+    Run("wait", {"0.6"});
+    int away = 0;
+    for (std::size_t i = 0; i < At("UI/Banners").childCount(); ++i) {
+      eng::GameObject& b = *At("UI/Banners").child(i);
+      const auto shown = static_cast<std::size_t>(flow->currentBanner());
+      if (!b.activeSelf() || flow->VellumoBanner.at(shown).get() == &b) continue;
+      ++away;
+      EXPECT_TRUE(outOfView(b)) << b.name;
+      touchAt(b);
+    }
+    EXPECT_EQ(away, 1);
+    Run("wait", {"0.5"});
+    for (const auto& ev : e.trace().OfKind("event"))
+      EXPECT_FALSE(ev.t > before && ev["action"].str() == "Banner Ads") << "a hidden banner opened";
+
+    Run("key", {"back"});
+    Run("wait", {"2.5"});
+    Run("tap", {"Canvas/MiniGameButton"});
+    Run("wait", {"2.5"});
+    auto* game = e.FindObjectOfType<MiniGame_Manager>();
+    ASSERT_NE(game, nullptr);
+    Run("tap", {"Canvas/OptionsPanel/Option0"});  // option 0 holds the right answer
+    Run("wait", {"1.0"});
+    for (int k = 1; k < MiniGame_Manager::kOptionCount; ++k) {
+      eng::GameObject& o = At("Canvas/OptionsPanel/Option" + std::to_string(k));
+      EXPECT_TRUE(outOfView(o)) << o.name;
+      touchAt(o);
+      EXPECT_FALSE(o.GetComponent<MiniGame_Options>()->isClicked) << o.name << " took a touch";
+    }
+    EXPECT_EQ(Overflows(), std::vector<std::string>{});
+  }
+}
+
+}  // namespace
