@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/parental_gate.h"
 #include "app/vorn_init.h"
 #include "desktop/headless_session.h"
 #include "engine/render_order.h"
@@ -197,6 +198,8 @@ TEST_F(ScreensLook, WhatIsMovedOutOfPlaceIsOutOfViewAndTakesNoTouch) {
     }
     EXPECT_EQ(away, 1);
     Run("wait", {"0.5"});
+    const auto* gate = e.FindObjectOfType<ParentalGate>();
+    EXPECT_FALSE(gate && gate->isOpen()) << "a hidden banner asked the way out";
     for (const auto& ev : e.trace().OfKind("event"))
       EXPECT_FALSE(ev.t > before && ev["action"].str() == "Banner Ads") << "a hidden banner opened";
 
