@@ -26,9 +26,7 @@ eng::Button& Key(eng::Engine& e, eng::GameObject& card, const std::string& name,
 
 ParentalGate& GrownUpGate(eng::Engine& e, eng::GameObject* parent) {
   // The dim layer catches every touch meant for what lies under the gate.
-  eng::GameObject& root =
-      Fill(e, parent, "GrownUpGate", {0.02f, 0.08f, 0.12f, 0.78f}, {3000, 3000});
-  root.GetComponent<eng::Image>()->fillsWindow = true;  // beyond the canvas too
+  eng::GameObject& root = WindowFill(e, parent, "GrownUpGate", {0.02f, 0.08f, 0.12f, 0.78f});
   auto& gate = root.AddComponent<ParentalGate>();
   gate.Panel = &root;
 

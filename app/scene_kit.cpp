@@ -62,6 +62,13 @@ eng::GameObject& Fill(eng::Engine& e, eng::GameObject* parent, std::string name,
   return o;
 }
 
+eng::GameObject& WindowFill(eng::Engine& e, eng::GameObject* parent, std::string name,
+                            eng::Color c) {
+  eng::GameObject& o = Fill(e, parent, std::move(name), c, {3000, 3000});
+  o.GetComponent<eng::Image>()->fillsWindow = true;
+  return o;
+}
+
 eng::GameObject& Music(eng::Engine& e, const std::string& clip, float volume) {
   eng::GameObject& o = e.CreateObject("BGM");
   o.tag = "BGM";
@@ -90,8 +97,7 @@ eng::GameObject& Curtain(eng::Engine& e, eng::GameObject* parent, std::string na
   c.localPosition = {0, y, 0};
   Picture(e, &c, "Picture", "curtain", {0, 0, 0}, {720, 1280 / kStretch});
   // Clear and over everything: while the screen is leaving, no touch reaches its buttons.
-  eng::GameObject& shield = Fill(e, &holder, "TouchShield", {0, 0, 0, 0}, {3000, 3000});
-  shield.GetComponent<eng::Image>()->fillsWindow = true;
+  eng::GameObject& shield = WindowFill(e, &holder, "TouchShield", {0, 0, 0, 0});
   shield.SetActive(false);
   c.AddComponent<CurtainCover>().shield = &shield;
   return c;

@@ -33,6 +33,10 @@ eng::GameObject& Backdrop(eng::Engine& e, eng::GameObject* parent, const std::st
 // A plain colour, the size of the canvas unless told (dim layers, flat backgrounds).
 eng::GameObject& Fill(eng::Engine& e, eng::GameObject* parent, std::string name, eng::Color c,
                       eng::Vec2 size = {720, 1280});
+// A plain colour over the whole window, beyond the canvas too, that catches every touch there
+// (dim layers behind panels and questions).
+eng::GameObject& WindowFill(eng::Engine& e, eng::GameObject* parent, std::string name,
+                            eng::Color c);
 // The screen's music object, tagged "BGM", playing as soon as the scene is made.
 eng::GameObject& Music(eng::Engine& e, const std::string& clip, float volume);
 // The transition curtain at local y `y` (0 covers the whole window). Its holder stretches the

@@ -150,8 +150,7 @@ struct RatingPromptParts {
 };
 
 RatingPromptParts RatingPromptPanel(eng::Engine& e, eng::GameObject& canvas) {
-  eng::GameObject& root =
-      kit::Fill(e, &canvas, "RatingPrompt", {0.02f, 0.08f, 0.12f, 0.7f}, {3000, 3000});
+  eng::GameObject& root = kit::WindowFill(e, &canvas, "RatingPrompt", {0.02f, 0.08f, 0.12f, 0.7f});
   eng::GameObject& card = kit::Picture(e, &root, "Card", "panel", {0, 20, 0}, {600, 760});
   kit::Picture(e, &card, "Stars", "rate_stars", {0, 250, 0}, {300, 131})
       .GetComponent<eng::Image>()
@@ -214,8 +213,7 @@ void BuildHomeScene(eng::Engine& e) {
   shine.GetComponent<eng::Image>()->raycastTarget = false;
 
   // Dim layer and information panel, hidden until the info button opens them.
-  eng::GameObject& dim = kit::Fill(e, &canvas, "BlackBackgroundPopup", {0, 0, 0, 1}, {3000, 3000});
-  dim.GetComponent<eng::Image>()->fillsWindow = true;
+  eng::GameObject& dim = kit::WindowFill(e, &canvas, "BlackBackgroundPopup", {0, 0, 0, 1});
   auto& dimClose = dim.AddComponent<eng::Button>();
   dim.SetActive(false);
   // The holder keeps the closed panel (local x 600) fully outside the canvas.

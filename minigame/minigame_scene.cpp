@@ -155,8 +155,7 @@ void BuildMiniGameScene(eng::Engine& e) {
 
   // ---- game over
   eng::GameObject& dim =
-      kit::Fill(e, &canvas, "GameOverBackground", {0.02f, 0.08f, 0.13f, 1}, {3000, 3000});
-  dim.GetComponent<eng::Image>()->fillsWindow = true;
+      kit::WindowFill(e, &canvas, "GameOverBackground", {0.02f, 0.08f, 0.13f, 1});
   eng::GameObject& frame = Decoration(e, &dim, "Frame", "gameover_frame", {0, 30, 0}, {1200, 1500});
   frame.localScale = {0, 0, 1};
   dim.SetActive(false);
