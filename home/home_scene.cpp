@@ -82,10 +82,12 @@ void AboutPage(eng::Engine& e, eng::GameObject& page, HomeManager& manager, Pare
       .GetComponent<eng::Image>()
       ->raycastTarget = false;
   kit::Label(e, &page, "Maker", "Vellumo Toylume", {0, 105, 0}, {480, 56}, 42, kit::kTeal);
-  kit::Label2(e, &page, "About",
-              "Learn the 99 beautiful Names of Allah with flash cards and a fun quiz.",
-              "Belajar 99 Nama Allah yang indah dengan kad imbas dan kuiz yang seronok.",
-              {0, 20, 0}, {470, 96}, 30, kInk, eng::FontFace::RoundedMedium);
+  // Three lines between the maker's name and the website button; the Malay line is the longer.
+  eng::GameObject& about = kit::Label2(
+      e, &page, "About", "Learn the 99 beautiful Names of Allah with flash cards and a fun quiz.",
+      "Belajar 99 Nama Allah yang indah dengan kad imbas dan kuiz yang seronok.", {0, 20, 0},
+      {480, 104}, 30, kInk, eng::FontFace::RoundedMedium);
+  about.GetComponent<eng::Text>()->minFontSize = 26;
   eng::Button& web = LinkButton(e, &page, "WebsiteLink", "icon_globe", "Our website",
                                 "Laman web kami", {0, -90, 0}, {380, 96});
   VORN_BIND(kit::Gated(web, gate).onPassed, manager, HomeManager, GoToToylume);

@@ -141,6 +141,7 @@ TEST_F(Answer, EveryNewQuestionStartsWithNoWrongPickCounted) {
   Skip();
   ASSERT_TRUE(game().gameOver());
   EXPECT_EQ(TextAt("Canvas/GameOverPanel/TotalWrong"), "3 / 10");
+  Wait(0.5 + kFrame);  // the panel is in view
   Tap("Canvas/GameOverPanel/RetryBtn");
   Wait(1.0 + kFrame);  // the panel and its backdrop are put away
   EXPECT_FALSE(game().wrongCounted());
