@@ -2,7 +2,8 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
+
+#include "analytics/usage_report.h"
 
 #include "engine/engine.h"
 
@@ -14,6 +15,16 @@ eng::Json OrNull(const std::optional<std::string>& s) {
 
 void AnalyticsTracker::Awake() {
   engine().DontDestroyOnLoad(gameObject());
+  const std::string path = ReportPath();
+  if (path.empty()) return;
+  if (const std::size_t cut = UsageReport(path).CutTornTail(); cut > 0)
+    engine().log().Info("Cut an unfinished last line (" + std::to_string(cut) +
+                        " bytes) from the usage report " + path);
+}
+
+std::string AnalyticsTracker::ReportPath() const {
+  const std::string& dir = engine().config().dataDir;
+  return dir.empty() ? std::string() : dir + "/analytics.jsonl";
 }
 
 void AnalyticsTracker::LogScreen(const std::string& screenName) {
@@ -33,16 +44,23 @@ void AnalyticsTracker::LogEvent(const EventHitBuilder& hit) {
 }
 
 void AnalyticsTracker::Append(const std::string& line) {
-  const std::string& dir = engine().config().dataDir;
-  if (dir.empty()) return;
+  const std::string path = ReportPath();
+  if (path.empty()) return;
   std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
-  std::ofstream out(dir + "/analytics.jsonl", std::ios::app);
+  std::filesystem::create_directories(engine().config().dataDir, ec);
   // The local date, not the time of day: enough for a parent to read, nothing more.
   const auto civil = eng::ToCivil(engine().Now());
   char date[16];
   std::snprintf(date, sizeof date, "%04d-%02d-%02d", static_cast<int>(civil.year), civil.month,
                 civil.day);
-  out << line.substr(0, line.size() - 1) << ",\"date\":\"" << date << "\"}\n";
-  if (!out) engine().log().Error("Couldn't write the usage report " + dir + "/analytics.jsonl");
+  std::string why;
+  if (UsageReport(path).Append(line.substr(0, line.size() - 1) + ",\"date\":\"" + date + "\"}",
+                               why)) {
+    failing_ = false;
+    return;
+  }
+  if (!failing_)
+    engine().log().Error("Couldn't write the usage report " + path + " (" + why +
+                         "); hits are dropped until it can be written again");
+  failing_ = true;
 }

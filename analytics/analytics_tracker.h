@@ -24,6 +24,7 @@ class EventHitBuilder {
 
 // The analytics client of the app. Each hit is one JSON line in analytics.jsonl in the data
 // folder (and a trace event). Nothing that identifies the child or the device is recorded.
+// A hit that cannot be written is dropped; the first of a run of such failures is logged.
 class AnalyticsTracker : public eng::Component {
   VORN_COMPONENT(AnalyticsTracker)
   void Awake() override;  // keeps its object alive across scene loads
@@ -32,4 +33,7 @@ class AnalyticsTracker : public eng::Component {
 
  private:
   void Append(const std::string& line);
+  [[nodiscard]] std::string ReportPath() const;
+
+  bool failing_ = false;  // the last write failed and was logged
 };

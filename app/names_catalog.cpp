@@ -10,49 +10,13 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/utf8.h"
+
 namespace {
 
 constexpr std::array<std::string_view, 5> kColumns = {"number", "arabic", "transliteration",
                                                       "english", "malay"};
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
-
-// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-bool IsValidUtf8(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    std::size_t length = 0;
-    char32_t minimum = 0;
-    char32_t code = 0;
-    if (lead < 0x80) {
-      ++i;
-      continue;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-      length = 2;
-      minimum = 0x80;
-      code = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      length = 3;
-      minimum = 0x800;
-      code = lead & 0x0F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      length = 4;
-      minimum = 0x10000;
-      code = lead & 0x07;
-    } else {
-      return false;
-    }
-    if (text.size() - i < length) return false;
-    for (std::size_t k = 1; k < length; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + k]);
-      if ((next & 0xC0) != 0x80) return false;
-      code = (code << 6) | (next & 0x3F);
-    }
-    if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
-    i += length;
-  }
-  return true;
-}
 
 bool HasControlCharacter(std::string_view text) {
   for (const char c : text) {
@@ -135,7 +99,7 @@ class CatalogReader {
   static std::string CheckHeader(std::string_view line) {
     if (line.substr(0, kUtf8Bom.size()) == kUtf8Bom) return "header starts with a byte order mark";
     if (line.empty()) return "header is missing";
-    if (!IsValidUtf8(line)) return "header is not valid UTF-8";
+    if (!eng::IsValidUtf8(line)) return "header is not valid UTF-8";
     const std::vector<std::string_view> fields = Split(line, '\t');
     for (std::size_t i = 0; i < kColumns.size(); ++i) {
       if (i >= fields.size()) return "header lacks field '" + std::string(kColumns[i]) + "'";
@@ -162,7 +126,7 @@ class CatalogReader {
     for (std::size_t i = 0; i < kColumns.size(); ++i) {
       const std::string_view field = fields[i];
       const std::string name = "field '" + std::string(kColumns[i]) + "'";
-      if (!IsValidUtf8(field)) return name + " is not valid UTF-8";
+      if (!eng::IsValidUtf8(field)) return name + " is not valid UTF-8";
       if (field.empty()) return name + " is empty";
       if (HasControlCharacter(field)) return name + " contains a control character";
       if (field.front() == ' ' || field.back() == ' ') {

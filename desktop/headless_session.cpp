@@ -1,12 +1,15 @@
 #include "desktop/headless_session.h"
 
+#include <cctype>
 #include <charconv>
 #include <chrono>
 #include <cmath>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
+#include <string_view>
 
 #include "app/names_content.h"
 #include "app/parental_gate.h"
@@ -25,10 +28,41 @@
 
 namespace {
 
+// Largest magnitudes the commands take: a day of game time, a screen far larger than any, a
+// device clock moved by centuries.
+constexpr double kMaxWaitSeconds = 86400;
+constexpr double kMaxDragSeconds = 600;
+constexpr double kMaxPixels = 1e6;
+constexpr double kMaxClockJumpSeconds = 1e10;
+
+// A plain decimal number (optional sign, fraction, exponent) that a double holds as it is
+// written: no infinity, no NaN, nothing that overflows or is too small to hold.
 bool Number(const std::string& s, double& out) {
-  std::istringstream in(s);
-  in >> out;
-  return in && in.eof() && std::isfinite(out);
+  std::string_view text = s;
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  if (text.empty() || !(std::isdigit(static_cast<unsigned char>(text.front())) ||
+                        text.front() == '-' || text.front() == '.'))
+    return false;
+  const char* end = text.data() + text.size();
+  const auto [p, ec] = std::from_chars(text.data(), end, out, std::chars_format::general);
+  if (ec != std::errc() || p != end || !std::isfinite(out)) return false;
+  // Coordinates go on as floats: a value a float cannot hold in full precision is refused too.
+  return out == 0 || std::fabs(out) >= static_cast<double>(std::numeric_limits<float>::min());
+}
+
+// The value of a number the script check has accepted.
+double ValueOf(const std::string& s) {
+  double d = 0;
+  Number(s, d);
+  return d;
+}
+
+float PixelOf(const std::string& s) {
+  return static_cast<float>(ValueOf(s));
+}
+
+bool NumberIn(const std::string& s, double lo, double hi, double& out) {
+  return Number(s, out) && out >= lo && out <= hi;
 }
 
 std::string Join(const std::vector<std::string>& parts, std::size_t from) {
@@ -64,7 +98,10 @@ std::optional<eng::LocalDateTime> ParseLaunchClock(std::string text) {
   if (!off) return std::nullopt;
   offset = *off;
   std::string body = text.substr(0, text.size() - 6);
-  if (body.size() == 19) body += ".0000000";
+  // A fraction of one to seven digits, or none.
+  if (body.size() == 19) body += ".0";
+  if (body.size() < 21 || body.size() > 27 || body[19] != '.') return std::nullopt;
+  body.append(27 - body.size(), '0');
   return eng::ParseDateText(body + text.substr(text.size() - 6), offset);
 }
 
@@ -83,24 +120,24 @@ const char* kCommands[] = {"wait", "tap",   "press",  "release",    "touch",  "d
 
 std::string CheckForm(const ScriptLine& l) {
   const auto& a = l.args;
-  auto numbers = [&](std::size_t n) {
-    if (a.size() != n) return false;
-    for (const auto& s : a) {
-      double d;
-      if (!Number(s, d)) return false;
-    }
+  double d = 0;
+  auto pixels = [&](std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i)
+      if (!NumberIn(a[i], -kMaxPixels, kMaxPixels, d)) return false;
     return true;
   };
+  const std::string px = " (pixels within ±1000000)";
   const std::string& c = l.command;
   if (c == "wait") {
-    double s;
-    if (a.size() != 1 || !Number(a[0], s) || s < 0) return "wait needs a number of seconds";
+    if (a.size() != 1 || !NumberIn(a[0], 0, kMaxWaitSeconds, d))
+      return "wait needs a number of seconds from 0 to 86400";
   } else if (c == "tap" || c == "press" || c == "release") {
     if (a.empty()) return c + " needs the path of an object";
   } else if (c == "touch") {
-    if (!numbers(2)) return "touch needs X Y in screen pixels";
+    if (a.size() != 2 || !pixels(2)) return "touch needs X Y in screen pixels" + px;
   } else if (c == "drag") {
-    if (!numbers(5)) return "drag needs X1 Y1 X2 Y2 SECONDS";
+    if (a.size() != 5 || !pixels(4) || !NumberIn(a[4], 0, kMaxDragSeconds, d))
+      return "drag needs X1 Y1 X2 Y2 SECONDS" + px + ", seconds from 0 to 600";
   } else if (c == "key") {
     if (a.size() != 1 || a[0] != "back") return "key knows only 'back'";
   } else if (c == "pause" || c == "resume" || c == "quit" || c == "state") {
@@ -110,10 +147,11 @@ std::string CheckForm(const ScriptLine& l) {
         (a[0] != "positive" && a[0] != "negative" && a[0] != "neutral" && a[0] != "dismiss"))
       return "dialog needs positive, negative, neutral or dismiss";
   } else if (c == "clock") {
-    double s;
-    if (a.size() == 2 && a[0] == "advance" && Number(a[1], s)) return {};
+    if (a.size() == 2 && a[0] == "advance" &&
+        NumberIn(a[1], -kMaxClockJumpSeconds, kMaxClockJumpSeconds, d))
+      return {};
     if (a.size() == 2 && a[0] == "offset" && ParseOffset(a[1])) return {};
-    return "clock needs 'advance SECONDS' or 'offset ±HH:MM'";
+    return "clock needs 'advance SECONDS' (within ±1e10) or 'offset ±HH:MM'";
   } else if (c == "dump") {
   } else if (c == "pref") {
     if (a.size() == 3 && a[1] == "int") {
@@ -147,8 +185,16 @@ std::optional<Script> ParseScript(const std::string& file, const std::string& te
   while (std::getline(in, raw)) {
     ++number;
     if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+    // A '#' that starts a word starts a comment, also after a command.
+    for (std::size_t at = raw.find('#'); at != std::string::npos; at = raw.find('#', at + 1)) {
+      if (at == 0 || raw[at - 1] == ' ' || raw[at - 1] == '\t') {
+        raw.erase(at);
+        break;
+      }
+    }
     const auto first = raw.find_first_not_of(" \t");
-    if (first == std::string::npos || raw[first] == '#') continue;
+    if (first == std::string::npos) continue;
+    raw.erase(raw.find_last_not_of(" \t") + 1);
     std::istringstream words(raw);
     ScriptLine line{number, {}, {}};
     words >> line.command;
@@ -190,12 +236,21 @@ HeadlessSession::~HeadlessSession() {
   if (engine_) Finish();
 }
 
+bool HeadlessSession::MakeDataDir(std::string* error) {
+  std::error_code ec;
+  std::filesystem::create_directories(options_.dataDir, ec);
+  if (!ec && std::filesystem::is_directory(options_.dataDir, ec)) return true;
+  if (error)
+    *error = "cannot make the data folder " + options_.dataDir + ": " +
+             (ec ? ec.message() : std::string("a file is in its place"));
+  return false;
+}
+
 void HeadlessSession::Launch(eng::Trace::Listener listener) {
   if (launched_) return;
   launched_ = true;
   earlyPrefs_.reset();  // every write is on disk; the app reads the store afresh
-  std::error_code ec;
-  std::filesystem::create_directories(options_.dataDir, ec);
+  MakeDataDir(nullptr);
   engine_ = LaunchApp(*backend_,
                       {options_.assetDir, options_.dataDir, options_.scene, std::move(listener)});
   backend_->virtualClock().Follow(&engine_->time());
@@ -328,7 +383,7 @@ bool HeadlessSession::Execute(const ScriptLine& l, std::string* error) {
   }
   eng::Input& input = engine_->input();
   if (c == "wait") {
-    Wait(std::stod(a[0]));
+    Wait(ValueOf(a[0]));
   } else if (c == "gate") {
     return AnswerGate(a[0], error);
   } else if (c == "tap" || c == "press" || c == "release") {
@@ -344,14 +399,14 @@ bool HeadlessSession::Execute(const ScriptLine& l, std::string* error) {
       Frame();
     }
   } else if (c == "touch") {
-    const eng::Vec2 p{std::stof(a[0]), std::stof(a[1])};
+    const eng::Vec2 p{PixelOf(a[0]), PixelOf(a[1])};
     input.PointerDown(0, p);
     Frame();
     input.PointerUp(0, p);
     Frame();
   } else if (c == "drag") {
-    const eng::Vec2 from{std::stof(a[0]), std::stof(a[1])}, to{std::stof(a[2]), std::stof(a[3])};
-    const long frames = std::max(1L, std::lround(std::stod(a[4]) / kFrame));
+    const eng::Vec2 from{PixelOf(a[0]), PixelOf(a[1])}, to{PixelOf(a[2]), PixelOf(a[3])};
+    const long frames = std::max(1L, std::lround(ValueOf(a[4]) / kFrame));
     input.PointerDown(0, from);
     Frame();
     for (long i = 1; i <= frames && !finished_; ++i) {
@@ -362,11 +417,17 @@ bool HeadlessSession::Execute(const ScriptLine& l, std::string* error) {
     input.PointerUp(0, to);
     Frame();
   } else if (c == "key") {
+    // A paused app is in the background: the key goes to whatever is in front, not to it.
+    if (engine_->paused()) return true;
     input.KeyDown(eng::Key::Escape);
     input.KeyUp(eng::Key::Escape);
     Frame();
     // A frame without a fixed tick keeps the release waiting: run the frame that delivers it.
-    while (!finished_ && input.GetKeyUp(eng::Key::Escape)) Frame();
+    // Fixed ticks come at least every other frame, so this ends within a few frames.
+    for (int i = 0; i < kMaxFramesForKey && !finished_ && !engine_->paused() &&
+                    input.GetKeyUp(eng::Key::Escape);
+         ++i)
+      Frame();
   } else if (c == "pause") {
     engine_->SetPaused(true);
   } else if (c == "resume") {
@@ -392,7 +453,7 @@ bool HeadlessSession::Execute(const ScriptLine& l, std::string* error) {
     }
   } else if (c == "clock") {
     if (a[0] == "advance")
-      backend_->virtualClock().Advance(std::stod(a[1]));
+      backend_->virtualClock().Advance(ValueOf(a[1]));
     else
       backend_->virtualClock().SetOffsetMinutes(*ParseOffset(a[1]));
   } else if (c == "dump") {
@@ -450,13 +511,20 @@ int RunScript(const LaunchOptions& options, std::ostream& out, std::ostream& err
     return 2;
   }
   HeadlessSession session(options);
+  if (std::string why; !session.MakeDataDir(&why)) {
+    err << "error: " << why << "\n";
+    return 2;
+  }
   // Pref lines before the first wait describe the store a previous run left.
   std::size_t next = 0;
   for (; next < script->lines.size(); ++next) {
     const ScriptLine& l = script->lines[next];
     if (l.command == "wait") break;
     if (l.command != "pref") continue;
-    session.Execute(l, nullptr);
+    if (std::string why; !session.Execute(l, &why)) {
+      err << "error: " << script->file << ":" << l.number << ": " << why << "\n";
+      return 2;
+    }
   }
   session.Launch([&out](const eng::TraceEvent& e) { out << e.toJsonLine() << "\n"; });
   session.Frame();

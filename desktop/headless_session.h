@@ -42,6 +42,8 @@ class HeadlessSession {
   // previous run would have left them.
   void Launch(eng::Trace::Listener listener = {});
   [[nodiscard]] bool launched() const { return launched_; }
+  // Makes the data folder; false with `error` set when it cannot be made.
+  bool MakeDataDir(std::string* error);
   // Runs one command; false with `error` set when it cannot be carried out.
   bool Execute(const ScriptLine& line, std::string* error);
   // Advances whole frames of 1/60 s (only the device clock moves while paused).
@@ -52,6 +54,8 @@ class HeadlessSession {
   void Finish();
 
   static constexpr double kFrame = 1.0 / 60.0;
+  // Frames a back key may take to reach a fixed tick before the driver gives up on it.
+  static constexpr int kMaxFramesForKey = 8;
 
  private:
   [[nodiscard]] eng::GameObject* Resolve(const std::string& path, std::string* error);

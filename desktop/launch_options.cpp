@@ -72,6 +72,12 @@ ParsedOptions ParseLaunchOptions(const std::vector<std::string>& args) {
     } else if (a == "--scene") {
       if (!need(i, 1, a)) return r;
       o.scene = args[++i];
+      // The start-up scene opens by itself; any other name would open nothing.
+      if (o.scene != "1_Homepage" && o.scene != "2_FlashCard" && o.scene != "3_MiniGame") {
+        r.error =
+            "option --scene needs 1_Homepage, 2_FlashCard or 3_MiniGame, got '" + o.scene + "'";
+        return r;
+      }
     } else if (a == "--script") {
       if (!need(i, 1, a)) return r;
       o.script = args[++i];

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/utf8.h"
+
 namespace eng {
 
 namespace {
@@ -56,7 +58,9 @@ const Json& Json::operator[](const std::string& key) const {
   return kNull;
 }
 
-std::string JsonEscape(const std::string& s) {
+std::string JsonEscape(const std::string& text) {
+  // Texts from a hand-edited store or a damaged file may hold any bytes; JSON is UTF-8.
+  const std::string s = IsValidUtf8(text) ? text : ToValidUtf8(text);
   std::string out;
   out.reserve(s.size() + 2);
   for (unsigned char c : s) {

@@ -1,6 +1,7 @@
 #include "engine/prefs_store.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,11 +12,14 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/temp_file.h"
+
 namespace eng {
 
 namespace {
 
 constexpr std::string_view kHeader = "vorn-prefs 1";
+constexpr const char* kTempInfix = ".tmp-";
 
 std::string ErrnoText(int err) {
   return std::strerror(err);
@@ -102,16 +106,28 @@ bool WriteAll(int fd, const std::string& data) {
   return true;
 }
 
-enum class ReadResult { kOk, kMissing, kFailed };
+enum class ReadResult { kOk, kMissing, kFailed, kNotRegular, kTooLarge };
 
-ReadResult ReadWholeFile(const std::string& path, std::string& out, int& err) {
+// Reads only a regular file of at most kMaxStoreBytes: a FIFO or a device in the store's place
+// must not block or flood start-up. O_NONBLOCK keeps the open itself from waiting on a FIFO.
+ReadResult ReadStoreFile(const std::string& path, std::string& out, int& err) {
   int fd = -1;
   do {
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) {
     err = errno;
     return (err == ENOENT || err == ENOTDIR) ? ReadResult::kMissing : ReadResult::kFailed;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    err = errno;
+    ::close(fd);
+    return ReadResult::kFailed;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return ReadResult::kNotRegular;
   }
   out.clear();
   char buf[16384];
@@ -125,6 +141,10 @@ ReadResult ReadWholeFile(const std::string& path, std::string& out, int& err) {
     }
     if (n == 0) break;
     out.append(buf, static_cast<std::size_t>(n));
+    if (out.size() > kMaxStoreBytes) {
+      ::close(fd);
+      return ReadResult::kTooLarge;
+    }
   }
   ::close(fd);
   return ReadResult::kOk;
@@ -171,51 +191,100 @@ std::string SerializePrefs(const std::map<std::string, PrefsStore::Entry>& entri
   return out;
 }
 
-std::optional<std::map<std::string, PrefsStore::Entry>> ParsePrefs(const std::string& content,
-                                                                   std::string& error) {
-  std::map<std::string, PrefsStore::Entry> entries;
+PrefsContent ReadPrefsContent(const std::string& content) {
+  PrefsContent result;
   std::string_view rest = content;
   int lineNo = 0;
-  const auto fail = [&](const std::string& why) {
-    error = "line " + std::to_string(lineNo) + ": " + why;
-    return std::nullopt;
+  const auto drop = [&](const std::string& why) {
+    result.droppedLines.push_back("line " + std::to_string(lineNo) + ": " + why);
   };
   while (!rest.empty()) {
     ++lineNo;
     const std::size_t eol = rest.find('\n');
-    if (eol == std::string_view::npos) return fail("cut short (no line end)");
-    const std::string_view line = rest.substr(0, eol);
-    rest.remove_prefix(eol + 1);
+    std::string_view line = rest.substr(0, eol);
+    rest.remove_prefix(eol == std::string_view::npos ? rest.size() : eol + 1);
     if (lineNo == 1) {
-      if (line != kHeader) return fail("bad header");
-      continue;
+      // Without our header this is not a store we wrote (or one of a later version): nothing in
+      // it can be trusted line by line.
+      if (line == kHeader && eol != std::string_view::npos) continue;
+      if (line.size() == kHeader.size() + 1 && line.substr(0, kHeader.size()) == kHeader &&
+          line.back() == '\r') {
+        drop("raw carriage return");
+        continue;
+      }
+      result.fileError = eol == std::string_view::npos && line == kHeader
+                             ? "line 1: cut short (no line end)"
+                             : "line 1: bad header";
+      result.entries.clear();
+      return result;
+    }
+    if (eol == std::string_view::npos) {
+      drop("cut short (no line end)");
+      break;
     }
     const std::size_t tab1 = line.find('\t');
     const std::size_t tab2 = tab1 == std::string_view::npos ? tab1 : line.find('\t', tab1 + 1);
-    if (tab2 == std::string_view::npos) return fail("missing fields");
+    if (tab2 == std::string_view::npos) {
+      drop("missing fields");
+      continue;
+    }
     const std::string_view type = line.substr(0, tab1);
     const std::string_view rawKey = line.substr(tab1 + 1, tab2 - tab1 - 1);
     const std::string_view rawValue = line.substr(tab2 + 1);
-    if (rawValue.find('\t') != std::string_view::npos) return fail("too many fields");
-    if (type != "i" && type != "s") return fail("bad type letter");
+    if (rawValue.find('\t') != std::string_view::npos) {
+      drop("too many fields");
+      continue;
+    }
+    if (type != "i" && type != "s") {
+      drop("bad type letter");
+      continue;
+    }
     std::string key;
     std::string why;
-    if (!Unescape(rawKey, key, why)) return fail("key: " + why);
-    if (key.empty()) return fail("empty key");
+    if (!Unescape(rawKey, key, why)) {
+      drop("key: " + why);
+      continue;
+    }
+    if (key.empty()) {
+      drop("empty key");
+      continue;
+    }
     PrefsStore::Entry entry;
     if (type == "i") {
       const auto value = ParseInt32(rawValue);
-      if (!value) return fail("bad 32-bit integer");
+      if (!value) {
+        drop(rawValue.find('\r') != std::string_view::npos ? "raw carriage return"
+                                                           : "bad 32-bit integer");
+        continue;
+      }
       entry = IntEntry(*value);
     } else {
       std::string text;
-      if (!Unescape(rawValue, text, why)) return fail("text: " + why);
+      if (!Unescape(rawValue, text, why)) {
+        drop("text: " + why);
+        continue;
+      }
       entry = TextEntry(text);
     }
-    if (!entries.emplace(std::move(key), std::move(entry)).second) return fail("repeated key");
+    // The first of two entries for one key is the one the writer meant; the other is damage.
+    if (!result.entries.emplace(std::move(key), std::move(entry)).second) drop("repeated key");
   }
-  if (lineNo == 0) return fail("missing header");
-  return entries;
+  if (lineNo == 0) result.fileError = "missing header";
+  return result;
+}
+
+std::optional<std::map<std::string, PrefsStore::Entry>> ParsePrefs(const std::string& content,
+                                                                   std::string& error) {
+  PrefsContent read = ReadPrefsContent(content);
+  if (!read.fileError.empty()) {
+    error = read.fileError;
+    return std::nullopt;
+  }
+  if (!read.droppedLines.empty()) {
+    error = read.droppedLines.front();
+    return std::nullopt;
+  }
+  return std::move(read.entries);
 }
 
 PrefsStore::PrefsStore(std::string path, LogFn log) : path_(std::move(path)), log_(std::move(log)) {
@@ -223,17 +292,46 @@ PrefsStore::PrefsStore(std::string path, LogFn log) : path_(std::move(path)), lo
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   if (ec) Log("prefs: cannot create folder " + folder + ": " + ec.message());
+  RemoveLeftoverTempFiles();
   Load();
+}
+
+void PrefsStore::RemoveLeftoverTempFiles() {
+  // A save cut short by a kill leaves its temp file; one of a process still running may be in
+  // the middle of its save and is left alone.
+  const std::filesystem::path file(path_);
+  const std::string prefix = file.filename().string() + kTempInfix;
+  std::error_code ec;
+  std::filesystem::directory_iterator it(FolderOf(path_), ec);
+  if (ec) return;
+  for (const auto& entry : it) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+    const std::string_view digits = std::string_view(name).substr(prefix.size());
+    pid_t pid = 0;
+    const auto [end, status] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
+    if (status != std::errc() || end != digits.data() + digits.size() || pid <= 0) continue;
+    if (pid != ::getpid() && (::kill(pid, 0) == 0 || errno == EPERM)) continue;
+    struct stat st {};
+    if (::lstat(entry.path().c_str(), &st) != 0 || S_ISDIR(st.st_mode)) continue;
+    ::unlink(entry.path().c_str());
+  }
 }
 
 void PrefsStore::Load() {
   std::string content;
   int err = 0;
-  switch (ReadWholeFile(path_, content, err)) {
+  switch (ReadStoreFile(path_, content, err)) {
     case ReadResult::kMissing:
       return;
     case ReadResult::kFailed:
       SetAside("cannot be read (" + ErrnoText(err) + ")");
+      return;
+    case ReadResult::kNotRegular:
+      SetAside("is not a regular file");
+      return;
+    case ReadResult::kTooLarge:
+      SetAside("is larger than " + std::to_string(kMaxStoreBytes) + " bytes");
       return;
     case ReadResult::kOk:
       break;
@@ -243,16 +341,32 @@ void PrefsStore::Load() {
     SetAside("is empty (0 bytes)");
     return;
   }
-  std::string error;
-  auto parsed = ParsePrefs(content, error);
-  if (!parsed) {
-    SetAside("is damaged (" + error + ")");
+  PrefsContent read = ReadPrefsContent(content);
+  if (!read.fileError.empty()) {
+    SetAside("is damaged (" + read.fileError + ")");
     return;
   }
-  entries_ = std::move(*parsed);
+  entries_ = std::move(read.entries);
+  if (read.droppedLines.empty()) return;
+  std::string dropped;
+  constexpr std::size_t kListed = 10;
+  for (std::size_t i = 0; i < read.droppedLines.size() && i < kListed; ++i) {
+    if (i > 0) dropped += "; ";
+    dropped += read.droppedLines[i];
+  }
+  if (read.droppedLines.size() > kListed)
+    dropped += "; and " + std::to_string(read.droppedLines.size() - kListed) + " more";
+  const std::size_t kept = entries_.size();
+  SetAside("has bad lines, dropped (" + dropped + "), kept " + std::to_string(kept) + " entr" +
+               (kept == 1 ? "y" : "ies"),
+           "keeping the rest");
+  // The file now holds only the good entries, so the next start reads them cleanly.
+  if (kept == 0 || !saveBlockedBy_.empty()) return;
+  dirty_ = true;
+  Save();
 }
 
-void PrefsStore::SetAside(const std::string& reason) {
+void PrefsStore::SetAside(const std::string& reason, const std::string& outcome) {
   constexpr int kMaxTries = 100000;
   int lastErr = 0;
   for (int n = 1; n <= kMaxTries; ++n) {
@@ -272,14 +386,14 @@ void PrefsStore::SetAside(const std::string& reason) {
       }
     }
     SyncFolder(FolderOf(path_));
-    Log("prefs: " + path_ + " " + reason + "; moved aside to " + dest + "; starting empty");
+    Log("prefs: " + path_ + " " + reason + "; moved aside to " + dest + "; " + outcome);
     return;
   }
   saveBlockedBy_ = "damaged " + path_ + " could not be moved aside (" +
                    (lastErr != 0 ? ErrnoText(lastErr) : std::string("no free name")) + ")";
   Log("prefs: " + path_ + " " + reason + "; could not move it aside (" +
-      (lastErr != 0 ? ErrnoText(lastErr) : std::string("no free name")) +
-      "); starting empty and not saving, to keep it");
+      (lastErr != 0 ? ErrnoText(lastErr) : std::string("no free name")) + "); " + outcome +
+      " and not saving, to keep it");
 }
 
 void PrefsStore::Save() {
@@ -292,11 +406,8 @@ void PrefsStore::Save() {
     return;
   }
   const std::string content = SerializePrefs(entries_);
-  const std::string tmp = path_ + ".tmp-" + std::to_string(::getpid());
-  int fd = -1;
-  do {
-    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  } while (fd < 0 && errno == EINTR);
+  const std::string tmp = path_ + kTempInfix + std::to_string(::getpid());
+  int fd = CreateTempFile(tmp);
   if (fd < 0) {
     fail("create " + tmp + ": " + ErrnoText(errno));
     return;

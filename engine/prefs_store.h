@@ -5,21 +5,27 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/date_time.h"
 
 namespace eng {
 
 // Integers and texts by key, kept in one file. Every write reaches the disk atomically: a temp
-// file in the same folder is written, flushed and fsynced, then renamed over the old file, then
-// the folder is fsynced. A missing file is an empty store. A damaged or unreadable file (also a
-// 0-byte one) is renamed aside to "<path>.damaged-<n>" (never over an earlier one) with one log
-// line, and the store starts empty; the damaged file is kept for a person to look at. If it
-// cannot be moved aside, saving is refused for this run so that it is not overwritten.
+// file in the same folder (created exclusively, mode 0600, never through a link) is written,
+// flushed and fsynced, then renamed over the old file, then the folder is fsynced. Temp files
+// that killed processes left behind are removed when a store opens.
+//
+// A missing file is an empty store. Only a regular file of at most kMaxStoreBytes is read. A
+// file with bad lines keeps every good entry: the bad lines are dropped and named in one log
+// line. A file that is damaged, unreadable, not ours (no header), not a regular file or too
+// large, and a file with bad lines, is renamed aside to "<path>.damaged-<n>" (never over an
+// earlier one) for a person to look at. If it cannot be moved aside, saving is refused for this
+// run so that it is not overwritten.
 //
 // File: "vorn-prefs 1\n", then one "i\tkey\t123\n" or "s\tkey\ttext\n" line per entry in key
 // order, with \\, \t, \n and \r escaped in keys and texts. Every line ends with "\n", so a
-// file cut short inside its last line is recognised as damaged.
+// last line cut short by a crash is recognised and dropped.
 //
 // Not thread-safe; meant for the engine's main thread.
 class PrefsStore {
@@ -72,8 +78,9 @@ class PrefsStore {
   [[nodiscard]] std::string lastError() const;
 
  private:
+  void RemoveLeftoverTempFiles();
   void Load();
-  void SetAside(const std::string& reason);
+  void SetAside(const std::string& reason, const std::string& outcome = "starting empty");
   void Write(const std::string& key, Entry entry);
   void Save();
   void Log(const std::string& line) const;
@@ -86,9 +93,22 @@ class PrefsStore {
   std::string saveBlockedBy_;  // non-empty: a damaged file we must not overwrite
 };
 
+// A store file larger than this is not ours and is not read.
+constexpr std::size_t kMaxStoreBytes = 1 << 20;
+
 // The file format, exposed for tests and tools.
 [[nodiscard]] std::string SerializePrefs(const std::map<std::string, PrefsStore::Entry>& entries);
-// On failure returns nullopt and sets `error` to a short reason naming the line.
+
+// What a file holds, line by line: a bad line is dropped and named, the good ones are kept. A
+// file without our header (or cut short inside it) is not read at all: fileError says why.
+struct PrefsContent {
+  std::map<std::string, PrefsStore::Entry> entries;
+  std::vector<std::string> droppedLines;  // "line 3: bad 32-bit integer"
+  std::string fileError;
+};
+[[nodiscard]] PrefsContent ReadPrefsContent(const std::string& content);
+
+// Strict: on any bad line returns nullopt and sets `error` to a short reason naming the line.
 [[nodiscard]] std::optional<std::map<std::string, PrefsStore::Entry>> ParsePrefs(
     const std::string& content, std::string& error);
 

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <string>
@@ -98,3 +101,72 @@ TEST(Analytics, OpeningTheFlashCardsSendsOneEventAndThenOneScreenView) {
 }
 
 }  // namespace
+
+namespace usage_report {
+
+std::vector<std::string> ReportLines(const apptest::TempDir& dir) {
+  return apptest::Lines(apptest::ReadFile(dir.file("analytics.jsonl")));
+}
+
+// Every line of the report is one whole hit.
+void ExpectWholeLines(const std::string& report) {
+  ASSERT_FALSE(report.empty());
+  EXPECT_EQ(report.back(), '\n');
+  for (const std::string& line : apptest::Lines(report)) {
+    EXPECT_EQ(line.rfind("{\"hit\":", 0), 0u) << line;
+    EXPECT_EQ(line.find("{\"hit\":", 1), std::string::npos) << "glued: " << line;
+    EXPECT_EQ(line.back(), '}') << line;
+  }
+}
+
+TEST(UsageReport, ATornTailFromACrashIsCutAtTheNextStart) {
+  apptest::TempDir dir("analytics_torn");
+  const std::string whole = R"({"hit":"screen_view","name":"Homepage","date":"2026-12-21"})"
+                            "\n";
+  apptest::WriteFile(dir.file("analytics.jsonl"), whole + R"({"hi)");
+  App app(apptest::Options(dir.path()));
+  app.StartAtHome();
+  const std::string report = apptest::ReadFile(dir.file("analytics.jsonl"));
+  EXPECT_EQ(report.rfind(whole, 0), 0u) << report;
+  ExpectWholeLines(report);
+  EXPECT_EQ(ReportLines(dir).size(), 3u);  // the old hit, the splash screen and the home screen
+  int cut = 0;
+  for (const std::string& text : app.LogTexts())
+    cut +=
+        text.find("usage report") != std::string::npos && text.find("4 bytes") != std::string::npos;
+  EXPECT_EQ(cut, 1);
+}
+
+// A full disk (here: a file size limit) tears nothing: a hit is written whole or not at all,
+// the failure is logged once, and once there is room again the next hit has a line of its own.
+TEST(UsageReport, AFullDiskDropsWholeHitsAndLogsOnce) {
+  apptest::TempDir dir("analytics_full");
+  App app(apptest::Options(dir.path()));
+  app.StartAtHome();
+  const auto before = std::filesystem::file_size(dir.file("analytics.jsonl"));
+
+  struct rlimit old {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit tight = old;
+  tight.rlim_cur = static_cast<rlim_t>(before + 20);  // room for part of a hit
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tight), 0);
+  ReportEvent("Mini Game", "Grading", "A+");
+  ReportEvent("Mini Game", "Grading", "B");
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldSignal);
+
+  EXPECT_EQ(std::filesystem::file_size(dir.file("analytics.jsonl")), before);
+  int failures = 0;
+  for (const std::string& text : app.LogTexts())
+    failures += text.find("Couldn't write the usage report") != std::string::npos;
+  EXPECT_EQ(failures, 1);
+
+  ReportEvent("Mini Game", "Grading", "C");
+  const std::string report = apptest::ReadFile(dir.file("analytics.jsonl"));
+  ExpectWholeLines(report);
+  EXPECT_NE(ReportLines(dir).back().find("\"label\":\"C\""), std::string::npos) << report;
+  EXPECT_EQ(report.find("\"label\":\"A+\""), std::string::npos) << report;
+}
+
+}  // namespace usage_report

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -277,21 +278,49 @@ TEST_F(PrefsStoreTest, FolderThatCannotExistFailsQuietly) {
   EXPECT_EQ(ReadFile(dir_ / "file"), "not a folder");
 }
 
-TEST_F(PrefsStoreTest, StaleTempFileOfADeadProcessIsHarmless) {
+TEST_F(PrefsStoreTest, LeftoverTempFilesOfDeadProcessesAreRemovedAtTheNextStart) {
   {
     PrefsStore store = Open();
     store.SetInt("TotalActivityTime", 120);
   }
   const std::string good = ReadFile(path_);
-  // A process killed mid-save leaves its half-written temp file behind.
-  WriteFile(dir_ / "prefs.txt.tmp-99999", "vorn-prefs 1\ni\tTotalActivityTime\t9");
+  // Processes killed mid-save leave their half-written temp files behind. Our own pid may be
+  // that of a dead process too; a live process's temp file may be a save in progress.
+  pid_t dead = ::fork();
+  if (dead == 0) ::_exit(0);
+  ::waitpid(dead, nullptr, 0);
+  const std::string live = "prefs.txt.tmp-" + std::to_string(::getppid());
+  for (const std::string& name : {"prefs.txt.tmp-" + std::to_string(dead), OwnTempName(), live})
+    WriteFile(dir_ / name, "vorn-prefs 1\ni\tTotalActivityTime\t9");
+  WriteFile(dir_ / "prefs.txt.tmp-notapid", "someone else's");
+  WriteFile(dir_ / "other.txt.tmp-1", "someone else's");
+
   PrefsStore store = Open();
   EXPECT_EQ(store.GetInt("TotalActivityTime"), 120);
   EXPECT_TRUE(log_.empty());
   EXPECT_EQ(ReadFile(path_), good);
+  std::vector<std::string> left = {"other.txt.tmp-1", live, "prefs.txt", "prefs.txt.tmp-notapid"};
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(FileNames(dir_), left);
   store.SetInt("TotalActivityTime", 130);
   EXPECT_EQ(store.lastError(), "");
   EXPECT_EQ(Open().GetInt("TotalActivityTime"), 130);
+}
+
+// A link planted at the temp name must not redirect the save, and only the owner reads the file.
+TEST_F(PrefsStoreTest, TempFileIsCreatedAfreshNotThroughALink) {
+  const fs::path victim = dir_ / "victim.txt";
+  WriteFile(victim, "precious");
+  PrefsStore store = Open();
+  fs::create_symlink(victim, dir_ / OwnTempName());
+  store.SetInt("isBackgroundMusic", 1);
+  EXPECT_EQ(store.lastError(), "");
+  EXPECT_EQ(ReadFile(victim), "precious");
+  EXPECT_FALSE(fs::is_symlink(path_));
+  EXPECT_EQ(Open().GetIntIfPresent("isBackgroundMusic"), 1);
+  struct stat st {};
+  ASSERT_EQ(::stat(path_.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
 TEST_F(PrefsStoreTest, LeftoverTempFileWithOurOwnNameIsReplaced) {
@@ -311,6 +340,7 @@ struct DamagedCase {
 
 class DamagedFileTest : public PrefsStoreTest, public testing::WithParamInterface<DamagedCase> {};
 
+// A file that is not a store of ours at all: nothing in it is read.
 TEST_P(DamagedFileTest, IsSetAsideUntouchedAndTheStoreStartsEmpty) {
   const std::string& bytes = GetParam().bytes;
   WriteFile(path_, bytes);
@@ -340,28 +370,111 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(DamagedCase{"ZeroBytes", ""}, DamagedCase{"BadHeader", "prefs 1\ni\ta\t1\n"},
                     DamagedCase{"FutureVersion", "vorn-prefs 2\ni\ta\t1\n"},
                     DamagedCase{"HeaderOnlyNoLineEnd", "vorn-prefs 1"},
-                    DamagedCase{"BadTypeLetter", "vorn-prefs 1\nx\ta\t1\n"},
-                    DamagedCase{"LongTypeField", "vorn-prefs 1\nint\ta\t1\n"},
-                    DamagedCase{"BadEscapeInText", "vorn-prefs 1\ns\ta\tx\\qy\n"},
-                    DamagedCase{"BadEscapeInKey", "vorn-prefs 1\ns\ta\\x\ty\n"},
-                    DamagedCase{"LoneBackslashAtEnd", "vorn-prefs 1\ns\ta\tx\\\n"},
-                    DamagedCase{"IntTooBig", "vorn-prefs 1\ni\ta\t2147483648\n"},
-                    DamagedCase{"IntTooSmall", "vorn-prefs 1\ni\ta\t-2147483649\n"},
-                    DamagedCase{"IntWithJunk", "vorn-prefs 1\ni\ta\t12x\n"},
-                    DamagedCase{"IntEmpty", "vorn-prefs 1\ni\ta\t\n"},
-                    DamagedCase{"MissingValueField", "vorn-prefs 1\ni\ta\n"},
-                    DamagedCase{"TooManyFields", "vorn-prefs 1\ns\ta\tb\tc\n"},
-                    DamagedCase{"EmptyKey", "vorn-prefs 1\ni\t\t1\n"},
-                    DamagedCase{"RepeatedKey", "vorn-prefs 1\ni\ta\t1\ni\ta\t2\n"},
-                    DamagedCase{"BlankLine", "vorn-prefs 1\ni\ta\t1\n\n"},
-                    DamagedCase{"WindowsLineEnds", "vorn-prefs 1\r\ni\ta\t1\r\n"},
-                    DamagedCase{"TruncatedLastLine",
-                                "vorn-prefs 1\ni\ta\t1\ns\tDateInitialized\t2026-03"},
+                    DamagedCase{"WindowsLineEndsThroughout", "vorn-prefs 1\r\ni\ta\t1\r\n"},
                     DamagedCase{"BinaryJunk", std::string("\x7f"
                                                           "ELF\x02\x01\x01\0\0\0\xff\xfe\n\x80",
-                                                          14)},
-                    DamagedCase{"JunkAfterGoodLines", "vorn-prefs 1\ni\ta\t1\n\xde\xad\xbe\xef\n"}),
+                                                          14)}),
     PrintCaseName);
+
+struct BadLineCase {
+  const char* name;
+  std::string line;    // the bad line, third in the file, without its line end
+  const char* reason;  // as the log names it
+};
+
+class BadLineTest : public PrefsStoreTest, public testing::WithParamInterface<BadLineCase> {};
+
+// One bad line loses only itself: a parent's "music off" before it and the date after it stay.
+TEST_P(BadLineTest, LosesOnlyItselfAndTheFileIsSetAsideForAPerson) {
+  const std::string bytes = "vorn-prefs 1\ni\tisBackgroundMusic\t1\n" + GetParam().line +
+                            "\ns\tDateInitialized\t2026-03-14T09:30:00.0000000+08:00\n";
+  WriteFile(path_, bytes);
+  const std::string aside = path_ + ".damaged-1";
+
+  PrefsStore store = Open();
+  EXPECT_EQ(store.GetIntIfPresent("isBackgroundMusic"), 1);
+  EXPECT_EQ(store.GetString("DateInitialized"), "2026-03-14T09:30:00.0000000+08:00");
+  EXPECT_EQ(store.entries().size(), 2u);
+  EXPECT_EQ(ReadFile(aside), bytes);
+  ASSERT_EQ(log_.size(), 1u);
+  EXPECT_NE(log_[0].find("line 3: " + std::string(GetParam().reason)), std::string::npos)
+      << log_[0];
+  EXPECT_NE(log_[0].find(aside), std::string::npos) << log_[0];
+
+  // The store file now holds the good entries, cleanly, for the next start.
+  log_.clear();
+  PrefsStore again = Open();
+  EXPECT_EQ(again.entries(), store.entries());
+  EXPECT_TRUE(log_.empty()) << log_[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadLineTest,
+    testing::Values(BadLineCase{"WindowsLineEnd", "i\tisVoiceOver\t1\r", "raw carriage return"},
+                    BadLineCase{"PlusSign", "i\tisVoiceOver\t+1", "bad 32-bit integer"},
+                    BadLineCase{"IntTooBig", "i\tisVoiceOver\t99999999999", "bad 32-bit integer"},
+                    BadLineCase{"IntJustTooBig", "i\ta\t2147483648", "bad 32-bit integer"},
+                    BadLineCase{"IntTooSmall", "i\ta\t-2147483649", "bad 32-bit integer"},
+                    BadLineCase{"IntWithJunk", "i\ta\t12x", "bad 32-bit integer"},
+                    BadLineCase{"IntEmpty", "i\ta\t", "bad 32-bit integer"},
+                    BadLineCase{"BadTypeLetter", "x\ta\t1", "bad type letter"},
+                    BadLineCase{"LongTypeField", "int\ta\t1", "bad type letter"},
+                    BadLineCase{"BadEscapeInText", "s\ta\tx\\qy", "text: bad escape"},
+                    BadLineCase{"BadEscapeInKey", "s\ta\\x\ty", "key: bad escape"},
+                    BadLineCase{"LoneBackslashAtEnd", "s\ta\tx\\", "text: backslash at end"},
+                    BadLineCase{"MissingValueField", "i\ta", "missing fields"},
+                    BadLineCase{"TooManyFields", "s\ta\tb\tc", "too many fields"},
+                    BadLineCase{"EmptyKey", "i\t\t1", "empty key"},
+                    BadLineCase{"RepeatedKey", "i\tisBackgroundMusic\t0", "repeated key"},
+                    BadLineCase{"BlankLine", "", "missing fields"},
+                    BadLineCase{"BinaryJunk", "\xde\xad\xbe\xef", "missing fields"}),
+    [](const testing::TestParamInfo<BadLineCase>& p) { return std::string(p.param.name); });
+
+TEST_F(PrefsStoreTest, LastLineCutShortIsDroppedAndTheRestKept) {
+  WriteFile(path_, "vorn-prefs 1\ni\ta\t1\ns\tDateInitialized\t2026-03");
+  PrefsStore store = Open();
+  EXPECT_EQ(store.GetIntIfPresent("a"), 1);
+  EXPECT_FALSE(store.HasKey("DateInitialized"));
+  ASSERT_EQ(log_.size(), 1u);
+  EXPECT_NE(log_[0].find("line 3: cut short"), std::string::npos) << log_[0];
+}
+
+TEST_F(PrefsStoreTest, ManyBadLinesAreCountedNotAllListed) {
+  std::string bytes = "vorn-prefs 1\ni\tkept\t5\n";
+  for (int i = 0; i < 25; ++i) bytes += "junk\n";
+  WriteFile(path_, bytes);
+  PrefsStore store = Open();
+  EXPECT_EQ(store.GetIntIfPresent("kept"), 5);
+  ASSERT_EQ(log_.size(), 1u);
+  EXPECT_NE(log_[0].find("line 12: missing fields; and 15 more"), std::string::npos) << log_[0];
+}
+
+// Something other than a regular file in the store's place is never read: a FIFO would block
+// start-up forever, a huge file would flood memory.
+TEST_F(PrefsStoreTest, OnlyARegularFileOfSaneSizeIsRead) {
+  ASSERT_EQ(::mkfifo(path_.c_str(), 0600), 0);
+  {
+    PrefsStore store = Open();  // returns at once
+    EXPECT_TRUE(store.entries().empty());
+    ASSERT_EQ(log_.size(), 1u);
+    EXPECT_NE(log_[0].find("not a regular file"), std::string::npos) << log_[0];
+    store.SetInt("isVoiceOver", 1);
+    EXPECT_EQ(store.lastError(), "");
+  }
+  struct stat st {};
+  ASSERT_EQ(::lstat((path_ + ".damaged-1").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  EXPECT_EQ(Open().GetIntIfPresent("isVoiceOver"), 1);
+
+  fs::remove(path_);
+  log_.clear();
+  WriteFile(path_, "vorn-prefs 1\ns\tbig\t" + std::string(kMaxStoreBytes, 'x') + "\n");
+  PrefsStore big = Open();
+  EXPECT_TRUE(big.entries().empty());
+  ASSERT_EQ(log_.size(), 1u);
+  EXPECT_NE(log_[0].find("larger than"), std::string::npos) << log_[0];
+  EXPECT_TRUE(fs::exists(path_ + ".damaged-2"));
+}
 
 TEST_F(PrefsStoreTest, EarlierDamagedFilesAreNeverOverwritten) {
   WriteFile(path_ + ".damaged-1", "first");

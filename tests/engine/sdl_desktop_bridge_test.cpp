@@ -120,6 +120,26 @@ TEST_F(DesktopBridgeTest, ThePlanOutlivesTheBridge) {
   EXPECT_EQ(second.ReadPlan(), want);
 }
 
+// A link planted at the temp file's name must not redirect the write.
+TEST_F(DesktopBridgeTest, ThePlanIsWrittenThroughAFreshPrivateTempFileNeverALink) {
+  fs::create_directories(root_ + "/data");
+  const std::string victim = root_ + "/victim.txt";
+  std::ofstream(victim) << "precious";
+  fs::create_symlink(victim, root_ + "/data/reminders.tsv.tmp");
+  DesktopBridge bridge(
+      root_ + "/data", [this](const std::string& l) { log_.push_back(l); },
+      [this] { return nowMs_; });
+  bridge.CallStatic(kPlugin, "SetNotification", Set(5, 1000, "a", "b"));
+  bridge.FlushPlan();
+  std::ifstream in(victim);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "precious");
+  EXPECT_TRUE(log_.empty());
+  EXPECT_FALSE(fs::is_symlink(root_ + "/data/reminders.tsv"));
+  EXPECT_EQ(bridge.ReadPlan().size(), 1u);
+  EXPECT_EQ(fs::status(root_ + "/data/reminders.tsv").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+}
+
 TEST_F(DesktopBridgeTest, ManyCallsInAFrameWriteThePlanOnce) {
   DesktopBridge bridge(root_ + "/data", {}, [this] { return nowMs_; });
   for (int id = 0; id < 31; ++id) {

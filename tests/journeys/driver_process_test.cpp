@@ -12,6 +12,7 @@
 
 #include "app/vorn_init.h"
 #include "engine/prefs_store.h"
+#include "engine/utf8.h"
 #include "tests/app/app_run.h"
 
 namespace {
@@ -31,14 +32,15 @@ class DriverProcess : public ::testing::Test {
  protected:
   Outcome Run(const std::string& script, const std::string& options = "") {
     WriteFile(dir_.file("s.txt"), script);
-    const std::string cmd = std::string("'") + VORN_BINARY + "' --headless --data-dir '" +
-                            dir_.file("data") + "' --clock 2026-12-22T09:00:00+08:00 --seed 3 " +
-                            options + " --script '" + dir_.file("s.txt") + "' > '" +
-                            dir_.file("out.txt") + "' 2> '" + dir_.file("err.txt") + "'";
+    const std::string cmd = std::string("timeout 120 '") + VORN_BINARY +
+                            "' --headless --data-dir '" + dir_.file("data") +
+                            "' --clock 2026-12-22T09:00:00+08:00 --seed 3 " + options +
+                            " --script '" + dir_.file("s.txt") + "' > '" + dir_.file("out.txt") +
+                            "' 2> '" + dir_.file("err.txt") + "'";
     return Collect(std::system(cmd.c_str()));
   }
   Outcome RunArgs(const std::string& args) {
-    const std::string cmd = std::string("'") + VORN_BINARY + "' " + args + " > '" +
+    const std::string cmd = std::string("timeout 120 '") + VORN_BINARY + "' " + args + " > '" +
                             dir_.file("out.txt") + "' 2> '" + dir_.file("err.txt") + "'";
     return Collect(std::system(cmd.c_str()));
   }
@@ -91,10 +93,21 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"PrefExponent", "pref isVoiceOver int 1e3\n",
                               "1: pref KEY int needs a whole 32-bit number"},
                       BadLine{"ClockOffsetOutOfRange", "clock offset +15:00\n",
-                              "1: clock needs 'advance SECONDS' or 'offset ±HH:MM'"},
+                              "1: clock needs 'advance SECONDS' (within ±1e10) or 'offset ±HH:MM'"},
                       BadLine{"DialogButton", "dialog maybe\n",
                               "1: dialog needs positive, negative, neutral or dismiss"},
-                      BadLine{"QuitWithArgument", "quit now\n", "1: quit takes no arguments"}),
+                      BadLine{"QuitWithArgument", "quit now\n", "1: quit takes no arguments"},
+                      // Numbers are checked against what the command can take.
+                      BadLine{"TouchBeyondFloat", "touch 1e39 0\n", "1: touch needs X Y"},
+                      BadLine{"TouchSubnormal", "touch 1e-40 0\n", "1: touch needs X Y"},
+                      BadLine{"TouchNotANumber", "touch nan 0\n", "1: touch needs X Y"},
+                      BadLine{"WaitSubnormal", "wait 1\nwait 1e-320\n", "2: wait needs"},
+                      BadLine{"WaitHuge", "wait 1e300\n", "1: wait needs"},
+                      BadLine{"WaitInfinite", "wait inf\n", "1: wait needs"},
+                      BadLine{"WaitHex", "wait 0x10\n", "1: wait needs"},
+                      BadLine{"DragForever", "drag 1 2 3 4 1e9\n", "1: drag needs"},
+                      BadLine{"ClockJumpHuge", "clock advance 1e300\n", "1: clock needs"},
+                      BadLine{"CommentGluedToAWord", "wait 1#soon\n", "1: wait needs"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(DriverProcess, PathThatDoesNotExistExitsTwoAfterTheLinesBefore) {
@@ -130,8 +143,98 @@ INSTANTIATE_TEST_SUITE_P(
         BadOption{"SeedNotANumber", "--headless --seed seven", "option --seed needs"},
         BadOption{"ScreenZero", "--headless --screen 0 100", "option --screen needs"},
         BadOption{"BadClock", "--headless --clock yesterday", "--clock needs a local time"},
+        BadOption{"ClockEightFractionDigits", "--headless --clock 2026-12-22T09:00:00.12345678Z",
+                  "--clock needs a local time"},
+        BadOption{"ClockEmptyFraction", "--headless --clock 2026-12-22T09:00:00.+08:00",
+                  "--clock needs a local time"},
+        BadOption{"SceneStartup", "--headless --scene 0_Startup", "option --scene needs"},
+        BadOption{"SceneUnknown", "--headless --scene 4_Nowhere", "option --scene needs"},
+        BadOption{"SceneInTheWindow", "--scene Home", "option --scene needs"},
         BadOption{"ScriptWithoutHeadless", "", "--script runs only with --headless"}),
     [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(DriverProcess, ClockTakesAFractionOfOneToSevenDigits) {
+  for (const char* clock : {"2026-12-22T09:00:00.5+08:00", "2026-12-22T09:00:00.1234567Z"}) {
+    const Outcome o = Run("wait 3\npref Probe int 1\n", std::string("--clock ") + clock);
+    EXPECT_EQ(o.exitCode, 0) << clock << ": " << o.err;
+  }
+  const Outcome o = Run("wait 3\nstate\n", "--clock 2026-12-22T09:00:00.25+08:00");
+  ASSERT_EQ(o.exitCode, 0) << o.err;
+  EXPECT_NE(OfKind(o, "state")[0].find("2026-12-22T09:00:0"), std::string::npos);
+}
+
+TEST_F(DriverProcess, EveryOpeningScreenNamedInTheReadmeIsAccepted) {
+  for (const char* scene : {"1_Homepage", "2_FlashCard", "3_MiniGame"}) {
+    const Outcome o = Run("wait 4\nstate\n", std::string("--scene ") + scene);
+    ASSERT_EQ(o.exitCode, 0) << scene << ": " << o.err;
+    EXPECT_NE(OfKind(o, "state")[0].find(std::string("\"scene\":\"") + scene), std::string::npos)
+        << OfKind(o, "state")[0];
+  }
+}
+
+// A paused app never runs a fixed tick; the back key must not wait for one.
+TEST_F(DriverProcess, BackKeyWhilePausedGoesToNoOneAndTheScriptGoesOn) {
+  const Outcome o =
+      Run("wait 3\ntap Canvas/FlashCardButton\nwait 3\npause\nkey back\n"
+          "resume\nwait 2\nstate\n");
+  ASSERT_EQ(o.exitCode, 0) << o.err;
+  EXPECT_NE(OfKind(o, "state")[0].find(R"("scene":"2_FlashCard")"), std::string::npos);
+}
+
+TEST_F(DriverProcess, ACommentMayFollowACommand) {
+  const Outcome o =
+      Run("wait 0.5  # settle\nwait 3\t# the home screen\nstate # now\n"
+          "pref Note text a#b # c\nstate\n");
+  ASSERT_EQ(o.exitCode, 0) << o.err;
+  const auto state = OfKind(o, "state");
+  ASSERT_EQ(state.size(), 2u);
+  EXPECT_NE(state[1].find(R"("Note":"a#b")"), std::string::npos) << state[1];
+}
+
+// A store a person edited by hand may hold any bytes; what the driver prints stays UTF-8.
+TEST_F(DriverProcess, EveryLinePrintedIsValidUtf8EvenForRawBytesInTheStore) {
+  std::filesystem::create_directories(dir_.file("data"));
+  WriteFile(dir_.file("data/prefs.txt"),
+            "vorn-prefs 1\ns\tNote\tcaf\xe9 \xff\xfe\xc0\xaf ok \xd9\x84\n"
+            "s\tBad\xffKey\tx\n");
+  const Outcome o = Run("wait 3\nstate\n");
+  ASSERT_EQ(o.exitCode, 0) << o.err;
+  for (const auto& line : o.out) EXPECT_TRUE(eng::IsValidUtf8(line)) << line;
+  const auto state = OfKind(o, "state");
+  ASSERT_EQ(state.size(), 1u);
+  EXPECT_NE(state[0].find("\"Note\":\"caf\xEF\xBF\xBD \xEF\xBF\xBD\xEF\xBF\xBD"
+                          "\xEF\xBF\xBD\xEF\xBF\xBD ok \xd9\x84\""),
+            std::string::npos)
+      << state[0];
+  EXPECT_NE(state[0].find("\"Bad\xEF\xBF\xBDKey\":\"x\""), std::string::npos) << state[0];
+}
+
+// Every script line that cannot be carried out ends the run with its place, wherever it stands.
+TEST_F(DriverProcess, APrefLineBeforeTheFirstWaitThatCannotBeSavedExitsTwo) {
+  WriteFile(dir_.file("s.txt"),
+            "pref isVoiceOver int 1\npref Long text " + std::string(2000, 'x') + "\nwait 3\n");
+  // A file size limit of 1024 bytes: the store with the long text cannot be written.
+  const std::string cmd = "trap '' XFSZ; ulimit -f 1; timeout 120 '" + std::string(VORN_BINARY) +
+                          "' --headless --data-dir '" + dir_.file("data") + "' --script '" +
+                          dir_.file("s.txt") + "' > '" + dir_.file("out.txt") + "' 2> '" +
+                          dir_.file("err.txt") + "'";
+  const Outcome o = Collect(std::system(("bash -c \"" + cmd + "\"").c_str()));
+  EXPECT_EQ(o.exitCode, 2);
+  EXPECT_NE(o.err.find(dir_.file("s.txt") + ":2: cannot save"), std::string::npos) << o.err;
+  EXPECT_TRUE(o.out.empty());
+}
+
+TEST_F(DriverProcess, ADataFolderThatCannotBeMadeExitsTwo) {
+  WriteFile(dir_.file("file"), "in the way");
+  WriteFile(dir_.file("s.txt"), "wait 1\n");
+  const Outcome o = RunArgs("--headless --data-dir '" + dir_.file("file") + "/data' --script '" +
+                            dir_.file("s.txt") + "'");
+  EXPECT_EQ(o.exitCode, 2);
+  EXPECT_NE(o.err.find("cannot make the data folder " + dir_.file("file") + "/data"),
+            std::string::npos)
+      << o.err;
+  EXPECT_TRUE(o.out.empty());
+}
 
 TEST_F(DriverProcess, MissingScriptFileExitsTwo) {
   const Outcome o = RunArgs("--headless --data-dir '" + dir_.file("data") + "' --script '" +

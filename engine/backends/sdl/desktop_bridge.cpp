@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "engine/date_time.h"
+#include "engine/temp_file.h"
 
 extern char** environ;
 
@@ -207,7 +208,7 @@ void DesktopBridge::WritePlan(const std::vector<PlannedReminder>& plan) {
   }
   const std::string path = planPath();
   const std::string temp = path + ".tmp";
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  const int fd = CreateTempFile(temp);
   if (fd < 0) {
     Log("Cannot write " + temp + ": " + std::strerror(errno));
     return;
