@@ -57,7 +57,6 @@ class CatalogReader {
       : path_(path), expectedCount_(expectedCount) {}
 
   NamesCatalog Read() {
-    NamesCatalog catalog;
     std::ifstream in(path_, std::ios::binary);
     if (!in) return Fail(path_ + ": cannot open");
     // read() reports a failed read (a directory, an I/O error) as badbit; istreambuf_iterator would
@@ -68,7 +67,11 @@ class CatalogReader {
       content.append(buffer.data(), static_cast<std::size_t>(in.gcount()));
     }
     if (in.bad()) return Fail(path_ + ": cannot read");
+    return Parse(content);
+  }
 
+  NamesCatalog Parse(std::string_view content) {
+    NamesCatalog catalog;
     std::vector<std::string_view> lines = Split(content, '\n');
     // A final line end is the norm, not an empty row.
     if (lines.size() > 1 && lines.back().empty()) lines.pop_back();
@@ -184,4 +187,9 @@ NamesCatalog LoadNamesCatalog(const std::string& path, int expectedCount) {
     }
     return failed;
   }
+}
+
+NamesCatalog ParseNamesCatalog(std::string_view content, const std::string& name,
+                               int expectedCount) {
+  return CatalogReader(name, expectedCount).Parse(content);
 }

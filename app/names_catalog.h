@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 // One of the 99 names, as the flash cards and the quiz show it.
@@ -21,3 +22,6 @@ struct NamesCatalog {
 // the row (1-based line number in the file) and the field, e.g.
 // "content/names.tsv: row 13: field 'malay' is empty". Never throws, never crashes.
 [[nodiscard]] NamesCatalog LoadNamesCatalog(const std::string& path, int expectedCount = 99);
+// The same checks on content already read; `name` stands for the file in the errors.
+[[nodiscard]] NamesCatalog ParseNamesCatalog(std::string_view content, const std::string& name,
+                                             int expectedCount = 99);

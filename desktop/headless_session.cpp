@@ -86,25 +86,6 @@ std::optional<int> ParseOffset(const std::string& s) {
   return (s[0] == '-' ? -1 : 1) * (h * 60 + m);
 }
 
-// Local date-time with its offset, with or without the seven fraction digits.
-std::optional<eng::LocalDateTime> ParseLaunchClock(std::string text) {
-  int offset = 0;
-  if (!text.empty() && text.back() == 'Z') {
-    text.pop_back();
-    text += "+00:00";
-  }
-  if (text.size() < 6) return std::nullopt;
-  auto off = ParseOffset(text.substr(text.size() - 6));
-  if (!off) return std::nullopt;
-  offset = *off;
-  std::string body = text.substr(0, text.size() - 6);
-  // A fraction of one to seven digits, or none.
-  if (body.size() == 19) body += ".0";
-  if (body.size() < 21 || body.size() > 27 || body[19] != '.') return std::nullopt;
-  body.append(27 - body.size(), '0');
-  return eng::ParseDateText(body + text.substr(text.size() - 6), offset);
-}
-
 eng::LocalDateTime SystemNow() {
   const auto now = std::chrono::system_clock::now();
   const double seconds = std::chrono::duration<double>(now.time_since_epoch()).count();
@@ -175,6 +156,24 @@ std::string CheckForm(const ScriptLine& l) {
 }
 
 }  // namespace
+
+std::optional<eng::LocalDateTime> ParseLaunchClock(std::string text) {
+  int offset = 0;
+  if (!text.empty() && text.back() == 'Z') {
+    text.pop_back();
+    text += "+00:00";
+  }
+  if (text.size() < 6) return std::nullopt;
+  auto off = ParseOffset(text.substr(text.size() - 6));
+  if (!off) return std::nullopt;
+  offset = *off;
+  std::string body = text.substr(0, text.size() - 6);
+  // A fraction of one to seven digits, or none.
+  if (body.size() == 19) body += ".0";
+  if (body.size() < 21 || body.size() > 27 || body[19] != '.') return std::nullopt;
+  body.append(27 - body.size(), '0');
+  return eng::ParseDateText(body + text.substr(text.size() - 6), offset);
+}
 
 std::optional<Script> ParseScript(const std::string& file, const std::string& text,
                                   std::string* error) {

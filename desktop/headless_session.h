@@ -27,6 +27,10 @@ struct Script {
 [[nodiscard]] std::optional<Script> ParseScript(const std::string& file, const std::string& text,
                                                 std::string* error);
 
+// The --clock text: a local date-time with its UTC offset (or "Z"), with a fraction of one to
+// seven digits or none.
+[[nodiscard]] std::optional<eng::LocalDateTime> ParseLaunchClock(std::string text);
+
 // The real app on the virtual clock: frames of 1/60 s, fixed ticks of 1/50 s.
 class HeadlessSession {
  public:

@@ -10,6 +10,7 @@ packages=(
   espeak-ng sox libsox-fmt-base
   xvfb xauth time
   libsystemd-dev dbus-daemon
+  clang libclang-rt-14-dev  # the fuzz targets: libFuzzer with the sanitizers
 )
 # The reminder demonstration (tools/reminder_demo.sh) also needs a notification daemon and a way
 # to photograph the X screen.

@@ -39,7 +39,8 @@ inline const std::vector<Layer> kLayers = {
 };
 
 // Top folders that are not product code: their own programs and tests, and build outputs.
-inline constexpr std::string_view kNotProduct[] = {"tests", "bench", "tools", "build", "out"};
+inline constexpr std::string_view kNotProduct[] = {"tests", "bench", "tools",
+                                                   "fuzz",  "build", "out"};
 
 // Every include under `root` that crosses the layers the wrong way, and every source in a folder
 // the table does not know, as "path:line: what is wrong". Empty when the tree keeps the layers.

@@ -1,0 +1,37 @@
+// The command line: any words (split at NUL bytes) give options or one error, never a crash;
+// so does any --clock text.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "desktop/headless_session.h"
+#include "desktop/launch_options.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::vector<std::string> args(1);
+  for (std::size_t i = 0; i < size; ++i) {
+    if (data[i] == 0)
+      args.emplace_back();
+    else
+      args.back() += static_cast<char>(data[i]);
+  }
+  const ParsedOptions parsed = ParseLaunchOptions(args);
+  // The clock text is checked when a run starts.
+  if (parsed.options.clock) {
+    if (const auto clock = ParseLaunchClock(*parsed.options.clock))
+      if (clock->offsetMinutes < -eng::kMaxOffsetMinutes ||
+          clock->offsetMinutes > eng::kMaxOffsetMinutes)
+        std::abort();
+  }
+  if (parsed.error.empty()) {
+    const LaunchOptions& o = parsed.options;
+    if (o.screenWidth < 1 || o.screenHeight < 1 || o.screenWidth > 16384 || o.screenHeight > 16384)
+      std::abort();
+    if (!o.scene.empty() && o.scene != "1_Homepage" && o.scene != "2_FlashCard" &&
+        o.scene != "3_MiniGame")
+      std::abort();
+  }
+  return 0;
+}
