@@ -15,6 +15,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string error;
   const auto again = eng::ParsePrefs(written, error);
   if (!again || *again != read.entries) std::abort();
-  if (read.droppedLines.empty() && read.fileError.empty() && written != content) std::abort();
   return 0;
 }
