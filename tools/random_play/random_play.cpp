@@ -65,7 +65,6 @@ class Player {
       if (session_->finished()) break;
       result.events = eventNo_;
     }
-    result.gameSeconds = session_->engine().time().unscaledTime;
     result.wallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return result;

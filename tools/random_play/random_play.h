@@ -23,7 +23,6 @@ struct RandomPlayOptions {
 
 struct RandomPlayResult {
   long events = 0;
-  double gameSeconds = 0;
   double wallSeconds = 0;
   std::vector<std::string> violations;  // "event 123 (touch 10 20) on 2_FlashCard: what"
 };
