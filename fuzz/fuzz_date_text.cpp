@@ -1,5 +1,5 @@
 // Stored date texts: whatever the text, parsing never fails badly, and a date that parses is
-// written in the one form and reads back as the same instant.
+// written in the one form and reads back as the same instant (clamped at the ends of the range).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -17,7 +17,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!parsed) return 0;
   if (parsed->offsetMinutes != offset) std::abort();
   const auto again = eng::ParseDateText(eng::FormatDateText(*parsed), offset);
-  if (!again || again->utcTicks != parsed->utcTicks) std::abort();
-  (void)eng::ToCivil(*parsed);
+  if (!again) std::abort();
+  // Seen from a zone ahead of or behind the text's, an instant at either end of the range may fall
+  // outside years 1..9999 on the wall clock; the text is then clamped into them.
+  const eng::CivilDateTime civil = eng::ToCivil(*parsed);
+  const bool inRange = civil.year >= 1 && civil.year <= 9999;
+  if (inRange && again->utcTicks != parsed->utcTicks) std::abort();
   return 0;
 }
