@@ -86,7 +86,7 @@ void OpenAppFromReminder(const std::string& program, const std::string& dataDir,
   auto bus = eng::SessionBus::Open(busAddress, &why);
   if (!bus) return;
   const std::string unit = "vorn-names-" + std::to_string(pid) + ".scope";
-  sd_bus_error error = SD_BUS_ERROR_NULL;
+  sd_bus_error error{};  // SD_BUS_ERROR_NULL, without the C compound literal
   const int r =
       sd_bus_call_method(bus->get(), "org.freedesktop.systemd1", "/org/freedesktop/systemd1",
                          "org.freedesktop.systemd1.Manager", "StartTransientUnit", &error, nullptr,

@@ -33,7 +33,7 @@ NoticeWatch::~NoticeWatch() {
 std::optional<std::uint32_t> NoticeWatch::Show(const DesktopNotice& n, std::string* why) {
   sd_bus_message* call = nullptr;
   sd_bus_message* reply = nullptr;
-  sd_bus_error error = SD_BUS_ERROR_NULL;
+  sd_bus_error error{};  // SD_BUS_ERROR_NULL, without the C compound literal
   std::uint32_t id = 0;
   int r = sd_bus_message_new_method_call(bus_.get(), &call, kService, kPath, kService, "Notify");
   if (r >= 0)

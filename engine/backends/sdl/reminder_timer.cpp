@@ -143,7 +143,7 @@ SessionBus* ReminderTimer::Bus() {
 bool ReminderTimer::CallManager(const char* method,
                                 const std::function<int(sd_bus_message*)>& args) {
   sd_bus_message* call = nullptr;
-  sd_bus_error error = SD_BUS_ERROR_NULL;
+  sd_bus_error error{};  // SD_BUS_ERROR_NULL, without the C compound literal
   int r = sd_bus_message_new_method_call(bus_->get(), &call, kSystemd, "/org/freedesktop/systemd1",
                                          "org.freedesktop.systemd1.Manager", method);
   if (r >= 0 && args) r = args(call);
