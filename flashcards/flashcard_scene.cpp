@@ -112,10 +112,12 @@ void BuildFlashCardScene(eng::Engine& e) {
   kit::Picture(e, &back.gameObject(), "Icon", "icon_back", {0, 2, 0}, {80, 80})
       .GetComponent<eng::Image>()
       ->raycastTarget = false;
-  eng::Button& lang = kit::ButtonPicture(e, &ui, "LangToggle", "lang_en", {36, 566, 0}, {150, 96});
+  // The last of the row keeps as far from the right edge as the back button from the left:
+  // a button at the very edge is hard to reach past a phone's rounded corner.
+  eng::Button& lang = kit::ButtonPicture(e, &ui, "LangToggle", "lang_en", {26, 566, 0}, {150, 96});
   eng::Button& music =
-      kit::ButtonPicture(e, &ui, "MusicButton", "icon_music_on", {184, 566, 0}, {100, 100});
-  eng::Button& vo = kit::ButtonPicture(e, &ui, "VOButton", "icon_voice", {298, 566, 0}, {100, 100});
+      kit::ButtonPicture(e, &ui, "MusicButton", "icon_music_on", {168, 566, 0}, {100, 100});
+  eng::Button& vo = kit::ButtonPicture(e, &ui, "VOButton", "icon_voice", {282, 566, 0}, {100, 100});
   eng::Button& left =
       kit::ButtonPicture(e, &ui, "LeftButton", "arrow_left", {-185, 40, 0}, {110, 110});
   // Rests off screen: it slides in when the screen is entered through the curtain.

@@ -83,11 +83,10 @@ void AboutPage(eng::Engine& e, eng::GameObject& page, HomeManager& manager, Pare
       ->raycastTarget = false;
   kit::Label(e, &page, "Maker", "Vellumo Toylume", {0, 105, 0}, {480, 56}, 42, kit::kTeal);
   // Three lines between the maker's name and the website button; the Malay line is the longer.
-  eng::GameObject& about = kit::Label2(
-      e, &page, "About", "Learn the 99 beautiful Names of Allah with flash cards and a fun quiz.",
-      "Belajar 99 Nama Allah yang indah dengan kad imbas dan kuiz yang seronok.", {0, 20, 0},
-      {480, 104}, 30, kInk, eng::FontFace::RoundedMedium);
-  about.GetComponent<eng::Text>()->minFontSize = 26;
+  kit::Label2(e, &page, "About",
+              "Learn the 99 beautiful Names of Allah with flash cards and a fun quiz.",
+              "Belajar 99 Nama Allah yang indah dengan kad imbas dan kuiz yang seronok.",
+              {0, 20, 0}, {480, 104}, 30, kInk, eng::FontFace::RoundedMedium);
   eng::Button& web = LinkButton(e, &page, "WebsiteLink", "icon_globe", "Our website",
                                 "Laman web kami", {0, -90, 0}, {380, 96});
   VORN_BIND(kit::Gated(web, gate).onPassed, manager, HomeManager, GoToToylume);
@@ -121,8 +120,9 @@ void AppsPage(eng::Engine& e, eng::GameObject& page, HomeManager& manager, Paren
                 kit::kCream, eng::FontFace::RoundedMedium);
     VORN_BIND_ARG(kit::Gated(b, gate).onPassed, manager, HomeManager, ProductSelect, i);
   }
+  // Wide enough for the Malay label on one line.
   eng::Button& all = LinkButton(e, &page, "AllApps", "icon_cards", "All our apps",
-                                "Semua aplikasi kami", {0, -305, 0}, {380, 100});
+                                "Semua aplikasi kami", {0, -305, 0}, {440, 100});
   VORN_BIND_ARG(kit::Gated(all, gate).onPassed, manager, HomeManager, ProductSelect, 3);
 }
 

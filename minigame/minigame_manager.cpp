@@ -345,6 +345,10 @@ void MiniGame_Manager::EndTotalActivityTime() {
 
 void MiniGame_Manager::GameOver() {
   isGameOver = true;
+  // The answers are out of view under the panel however the round ended: a right pick has
+  // already taken them down, a skip of the last question has not.
+  if (OptionsPanel && OptionsPanel->localPosition.y > kPanelDownY)
+    MoveY(*OptionsPanel, kPanelDownY, 0.5, eng::Ease::EaseInExpo);
   CancelInvoke(&MiniGame_Manager::ConfettiBurst);  // a repetition left from the panel before
   ConfettiBurst();
   InvokeRepeating(&MiniGame_Manager::ConfettiBurst, 5, 5);

@@ -141,14 +141,16 @@ void BuildMiniGameScene(eng::Engine& e) {
   eng::GameObject& bar = e.CreateObject("Statusbar", &canvas);
   bar.localPosition = {0, 566, 0};
   eng::GameObject& word =
-      kit::Label(e, &bar, "QuestionWord", "", {-146, 24, 0}, {136, 36}, 26, kit::kGold);
+      kit::Label(e, &bar, "QuestionWord", "", {-152, 24, 0}, {136, 36}, 26, kit::kGold);
   eng::GameObject& counter =
-      kit::Label(e, &bar, "QuestionNumber", "1", {-146, -16, 0}, {136, 48}, 38);
-  eng::Button& lang = kit::ButtonPicture(e, &bar, "LangToggle", "lang_en", {0, 0, 0}, {130, 96});
+      kit::Label(e, &bar, "QuestionNumber", "1", {-152, -16, 0}, {136, 48}, 38);
+  // Moved right for a graded round, the chip keeps as far from the right edge as the back
+  // button from the left.
+  eng::Button& lang = kit::ButtonPicture(e, &bar, "LangToggle", "lang_en", {-8, 0, 0}, {130, 96});
   lang.gameObject().GetComponent<eng::Image>()->preserveAspect = true;
-  eng::Button& perform = TwoLanguageButton(e, &bar, "Performance", "button_chip", {154, 0, 0},
-                                           {156, 96}, "Test me", "Uji saya", 30);
-  eng::Button& skip = TwoLanguageButton(e, &bar, "Skip", "button_chip", {154, 0, 0}, {156, 96},
+  eng::Button& perform = TwoLanguageButton(e, &bar, "Performance", "button_chip", {140, 0, 0},
+                                           {150, 96}, "Test me", "Uji saya", 30);
+  eng::Button& skip = TwoLanguageButton(e, &bar, "Skip", "button_chip", {140, 0, 0}, {150, 96},
                                         "Skip", "Langkau", 28);
   skip.gameObject().SetActive(false);
   eng::Button& back = RoundIconButton(e, &canvas, "BackButton", "icon_back", {-282, 566, 0}, 104);

@@ -156,6 +156,40 @@ TEST_F(ScreensLook, TheShineStaysOnTheWebsiteButtonsFace) {
   EXPECT_GT(seen, 0) << "the shine never swept";
 }
 
+// The buttons along the top keep at least as far from the window's edges as the back button
+// from the left one, on the flash cards and in both modes of the mini game.
+TEST_F(ScreensLook, TheTopButtonsKeepClearOfTheEdges) {
+  for (const auto& [w, h] : {std::pair{720, 1280}, std::pair{1080, 2400}, std::pair{1200, 1600},
+                             std::pair{1600, 1000}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    Launch(w, h);
+    eng::Engine& e = s_->engine();
+    auto expectClear = [&](const std::string& back, const std::vector<std::string>& row) {
+      const eng::RectF view = e.VisibleArea();
+      const float margin = e.ScreenRect(At(back)).x - view.x;
+      const float slack = 2 * view.w / 720;  // two canvas units
+      EXPECT_GT(margin, 0.0f);
+      for (const std::string& path : row) {
+        const eng::RectF r = e.ScreenRect(At(path));
+        EXPECT_GE(r.x - view.x, margin - slack) << path;
+        EXPECT_GE(view.x + view.w - (r.x + r.w), margin - slack) << path;
+      }
+    };
+    Run("tap", {"Canvas/FlashCardButton"});
+    Run("wait", {"2.5"});
+    expectClear("UI/BackButton", {"UI/LangToggle", "UI/MusicButton", "UI/VOButton"});
+    Run("key", {"back"});
+    Run("wait", {"2.5"});
+    Run("tap", {"Canvas/MiniGameButton"});
+    Run("wait", {"2.5"});
+    expectClear("Canvas/BackButton",
+                {"Canvas/Statusbar/LangToggle", "Canvas/Statusbar/Performance"});
+    Run("tap", {"Canvas/Statusbar/Performance"});
+    Run("wait", {"1.5"});
+    expectClear("Canvas/BackButton", {"Canvas/Statusbar/LangToggle", "Canvas/Statusbar/Skip"});
+  }
+}
+
 // What a move carries out of its place is out of view on every screen shape and takes no touch
 // there: the left arrow on card 1, the banner swapped away, the answers swept aside.
 TEST_F(ScreensLook, WhatIsMovedOutOfPlaceIsOutOfViewAndTakesNoTouch) {

@@ -200,16 +200,34 @@ TEST_F(Answer, WowIsCheerThreeInEnglishAndFourInMalay) {
   }
 }
 
-TEST_F(Answer, AfterTheLastGradedQuestionThePanelStaysDownWhileGameOverIsUp) {
-  Open();
-  StartGraded();
-  for (int q = 0; q < 9; ++q) Skip();
-  PickRight();
-  Wait(3.0 + kFrame);
-  ASSERT_TRUE(game().gameOver());
-  EXPECT_FALSE(game().answering());
-  Wait(3.0);
-  EXPECT_NEAR(Object("Canvas/OptionsPanel").localPosition.y, -600, 1e-3);
+// However the round ends, the answers are out of view under the game-over panel, and a new
+// round brings them back.
+TEST_F(Answer, AfterTheLastGradedQuestionTheAnswersStayOutOfViewWhileGameOverIsUp) {
+  for (const bool endedBySkip : {false, true}) {
+    SCOPED_TRACE(endedBySkip ? "ended by a skip" : "ended by a right pick");
+    Open();
+    StartGraded();
+    for (int q = 0; q < 9; ++q) Skip();
+    if (endedBySkip) {
+      Skip();
+    } else {
+      PickRight();
+      Wait(3.0 + kFrame);
+    }
+    ASSERT_TRUE(game().gameOver());
+    EXPECT_FALSE(game().answering());
+    Wait(1.0);
+    const eng::RectF view = engine().VisibleArea();
+    for (int k = 0; k < MiniGame_Manager::kOptionCount; ++k) {
+      const eng::RectF r = engine().ScreenRect(Option(k));
+      EXPECT_GE(r.y, view.y + view.h) << "answer " << k << " shows under the panel";
+    }
+    Wait(2.0);
+    EXPECT_NEAR(Object("Canvas/OptionsPanel").localPosition.y, -600, 1e-3);
+    Tap("Canvas/GameOverPanel/RetryBtn");
+    Wait(0.5 + kFrame);
+    EXPECT_NEAR(Object("Canvas/OptionsPanel").localPosition.y, 0, 1e-3);
+  }
 }
 
 }  // namespace
