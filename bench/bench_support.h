@@ -5,16 +5,15 @@
 #include <string>
 
 #include "desktop/headless_session.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_launch.h"
 
 // A headless app in a fresh data folder, on a fixed clock and seed.
 inline LaunchOptions BenchOptions(const std::string& scene = "") {
-  LaunchOptions o;
-  o.headless = true;
-  o.dataDir = (std::filesystem::temp_directory_path() / "vorn-bench").string();
-  std::filesystem::remove_all(o.dataDir);
-  o.assetDir = VORN_ASSET_DIR;
-  o.clock = "2026-12-22T09:00:00+08:00";
-  o.seed = 1;
+  static const testsupport::TempDir root("vorn-bench");  // removed when the benchmark ends
+  const std::string dataDir = root.file("data");
+  std::filesystem::remove_all(dataDir);  // every launch starts from an empty store
+  LaunchOptions o = testsupport::HeadlessLaunch(dataDir, 1);
   o.scene = scene;
   return o;
 }

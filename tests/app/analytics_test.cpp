@@ -21,8 +21,8 @@ namespace {
 using apptest::App;
 
 TEST(Analytics, EveryHitIsOneJsonLineWithNothingThatIdentifiesTheChildOrDevice) {
-  apptest::TempDir dir("analytics_lines");
-  App app(apptest::Options(dir.path()));
+  testsupport::TempDir dir("analytics_lines");
+  App app(testsupport::HeadlessLaunch(dir.path()));
   app.StartAtHome();
   app.Run("tap", {"Canvas/FlashCardButton"});
   app.Wait(1.5);
@@ -39,8 +39,8 @@ TEST(Analytics, EveryHitIsOneJsonLineWithNothingThatIdentifiesTheChildOrDevice) 
 }
 
 TEST(Analytics, ALabelIsWrittenAsText) {
-  apptest::TempDir dir("analytics_label");
-  App app(apptest::Options(dir.path()));
+  testsupport::TempDir dir("analytics_label");
+  App app(testsupport::HeadlessLaunch(dir.path()));
   app.Start();
   std::filesystem::remove(dir.file("analytics.jsonl"));
   ReportEvent("Flash Card", "Banner Ads", "Say \"hi\"\tnow");
@@ -53,8 +53,8 @@ TEST(Analytics, ALabelIsWrittenAsText) {
 }
 
 TEST(Analytics, WithoutATrackerNothingIsSentAndTheVisitGoesOn) {
-  apptest::TempDir dir("analytics_none");
-  App app(apptest::Options(dir.path()));
+  testsupport::TempDir dir("analytics_none");
+  App app(testsupport::HeadlessLaunch(dir.path()));
   app.Start([](eng::Engine& e) {
     e.SetBuildList({{"0_Startup",
                      [](eng::Engine& en) {
@@ -83,8 +83,8 @@ TEST(Analytics, WithoutATrackerNothingIsSentAndTheVisitGoesOn) {
 }
 
 TEST(Analytics, OpeningTheFlashCardsSendsOneEventAndThenOneScreenView) {
-  apptest::TempDir dir("analytics_cards");
-  App app(apptest::Options(dir.path()));
+  testsupport::TempDir dir("analytics_cards");
+  App app(testsupport::HeadlessLaunch(dir.path()));
   app.StartAtHome();
   const double before = app.now();
   app.Run("tap", {"Canvas/FlashCardButton"});

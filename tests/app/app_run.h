@@ -2,7 +2,6 @@
 // A whole app on the headless virtual clock, with every trace event kept from the very first
 // (also what the engine logs while it opens the store).
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,31 +14,10 @@
 #include "app/vorn_init.h"
 #include "desktop/headless_session.h"
 #include "engine/engine.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_launch.h"
 
 namespace apptest {
-
-// A fresh data folder, removed again at the end.
-class TempDir {
- public:
-  explicit TempDir(const std::string& name)
-      : path_((std::filesystem::temp_directory_path() /
-               ("vorn_app_" + name + "_" + std::to_string(::getpid())))
-                  .string()) {
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  [[nodiscard]] const std::string& path() const { return path_; }
-  [[nodiscard]] std::string file(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
 
 inline std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -58,16 +36,6 @@ inline std::vector<std::string> Lines(const std::string& text) {
   std::istringstream in(text);
   for (std::string l; std::getline(in, l);) out.push_back(l);
   return out;
-}
-
-inline LaunchOptions Options(const std::string& dataDir) {
-  LaunchOptions o;
-  o.headless = true;
-  o.dataDir = dataDir;
-  o.assetDir = VORN_ASSET_DIR;
-  o.clock = "2026-12-22T09:00:00+08:00";
-  o.seed = 7;
-  return o;
 }
 
 class App {

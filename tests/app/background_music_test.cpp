@@ -20,7 +20,7 @@ using apptest::kOneFrame;
 // The home screen's music, followed frame by frame.
 class BackgroundMusicFade : public ::testing::Test {
  protected:
-  BackgroundMusicFade() : app_(apptest::Options(dir_.path())) {}
+  BackgroundMusicFade() : app_(testsupport::HeadlessLaunch(dir_.path())) {}
   void SetUp() override {
     app_.StartAtHome();
     eng::GameObject* o = app_.engine().FindWithTag("BGM");
@@ -38,7 +38,7 @@ class BackgroundMusicFade : public ::testing::Test {
     return out;
   }
 
-  apptest::TempDir dir_{"music"};
+  testsupport::TempDir dir_{"music"};
   App app_;
   eng::Ref<eng::GameObject> music_;
   eng::Ref<eng::AudioSource> source_;
@@ -117,8 +117,8 @@ TEST_F(BackgroundMusicFade, RequestBeforeTheSourceIsLookedUpDoesNothing) {
 }
 
 TEST(RemoveBackgroundMusic, WithoutAMusicObjectNothingHappens) {
-  apptest::TempDir dir("music_none");
-  App app(apptest::Options(dir.path()));
+  testsupport::TempDir dir("music_none");
+  App app(testsupport::HeadlessLaunch(dir.path()));
   app.Start();
   ASSERT_EQ(app.engine().FindWithTag("BGM"), nullptr);
   RemoveBackgroundMusic(app.engine());
@@ -193,7 +193,7 @@ TEST_F(MusicAcrossScreens, MusicOffSilencesEveryTrackAlsoOneStillFadingOut) {
 // A trigger with a click sound and a ball that passes through it.
 class ClickSoundContact : public ::testing::Test {
  protected:
-  ClickSoundContact() : app_(apptest::Options(dir_.path())) {}
+  ClickSoundContact() : app_(testsupport::HeadlessLaunch(dir_.path())) {}
   void SetUp() override {
     app_.Start();
     eng::Engine& e = app_.engine();
@@ -225,7 +225,7 @@ class ClickSoundContact : public ::testing::Test {
     return PlaysSince(t);
   }
 
-  apptest::TempDir dir_{"click"};
+  testsupport::TempDir dir_{"click"};
   App app_;
   eng::AudioSource* source_ = nullptr;
   eng::GameObject* ball_ = nullptr;

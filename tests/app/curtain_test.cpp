@@ -18,7 +18,7 @@ constexpr const char* kGameCurtain = "Canvas/SlidingEffectHolder/SlidingEffect";
 
 class Curtain : public ::testing::Test {
  protected:
-  Curtain() : app_(apptest::Options(dir_.path())) {}
+  Curtain() : app_(testsupport::HeadlessLaunch(dir_.path())) {}
 
   // From the home screen into the mini game; returns the time of the press.
   double OpenMiniGame() {
@@ -33,7 +33,7 @@ class Curtain : public ::testing::Test {
     return app_.SceneLoadedAt(scene, after);
   }
 
-  apptest::TempDir dir_{"curtain"};
+  testsupport::TempDir dir_{"curtain"};
   App app_;
 };
 

@@ -16,7 +16,7 @@ using apptest::kOneFrame;
 
 class Home : public ::testing::Test {
  protected:
-  Home() : app_(apptest::Options(dir_.path())) {}
+  Home() : app_(testsupport::HeadlessLaunch(dir_.path())) {}
   HomeManager* Manager() { return app_.engine().FindObjectOfType<HomeManager>(); }
   // Home -> mini game -> home again: the home screen starts once more.
   void RestartHome() {
@@ -28,7 +28,7 @@ class Home : public ::testing::Test {
   }
   std::string Stored(const std::string& key) { return app_.engine().prefs().GetString(key); }
 
-  apptest::TempDir dir_{"home"};
+  testsupport::TempDir dir_{"home"};
   App app_;
 };
 
@@ -192,8 +192,8 @@ class RatingCycle : public ::testing::TestWithParam<CycleCase> {};
 
 TEST_P(RatingCycle, EachChoiceRestartsTheCycleNowWithItsNextLength) {
   const CycleCase& c = GetParam();
-  apptest::TempDir dir(std::string("cycle_") + c.name);
-  App app(apptest::Options(dir.path()));
+  testsupport::TempDir dir(std::string("cycle_") + c.name);
+  App app(testsupport::HeadlessLaunch(dir.path()));
   std::string err;
   if (c.stored) {
     ASSERT_TRUE(app.session().Execute(
@@ -255,8 +255,8 @@ class DaysPassed : public ::testing::TestWithParam<DaysCase> {};
 
 TEST_P(DaysPassed, CountsWholeDaysCutTowardsZero) {
   const DaysCase& c = GetParam();
-  apptest::TempDir dir(std::string("days_") + c.name);
-  App app(apptest::Options(dir.path()));
+  testsupport::TempDir dir(std::string("days_") + c.name);
+  App app(testsupport::HeadlessLaunch(dir.path()));
   app.StartAtHome();
   app.Run("clock", {"advance", std::to_string(c.advanceSeconds)});
   EXPECT_EQ(HomeManager::GetDaysPassed(app.engine()), c.days);
@@ -294,8 +294,8 @@ class DaysAcrossZones : public ::testing::TestWithParam<ZoneCase> {};
 // The days count real time passed: a new time zone does not add or take away wall-clock hours.
 TEST_P(DaysAcrossZones, CountTheTimeThatPassedNotTheWallClock) {
   const ZoneCase& c = GetParam();
-  apptest::TempDir dir(std::string("zones_") + c.name);
-  App app(apptest::Options(dir.path()));
+  testsupport::TempDir dir(std::string("zones_") + c.name);
+  App app(testsupport::HeadlessLaunch(dir.path()));
   app.StartAtHome();
   app.Run("clock", {"advance", std::to_string(c.advanceSeconds)});
   app.Run("clock", {"offset", c.offset});

@@ -5,14 +5,11 @@
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <set>
 #include <string>
 #include <vector>
 
-#ifndef VORN_SOURCE_DIR
-#error "VORN_SOURCE_DIR must name the repository root"
-#endif
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -27,16 +24,6 @@ constexpr int kFixtureCount = 3;
 // Each test writes its files into a directory of its own, removed afterwards.
 class NamesCatalogFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::random_device seed;
-    dir_ = fs::temp_directory_path() / ("names_catalog_test_" + std::to_string(seed()));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-  }
-
   std::string Write(const std::string& content) {
     const std::string path = (dir_ / "names.tsv").string();
     std::ofstream out(path, std::ios::binary);
@@ -44,7 +31,8 @@ class NamesCatalogFileTest : public ::testing::Test {
     return path;
   }
 
-  fs::path dir_;
+  testsupport::TempDir tmp_{"names-catalog"};
+  const fs::path dir_ = tmp_.path();
 };
 
 TEST_F(NamesCatalogFileTest, ReadsEveryField) {

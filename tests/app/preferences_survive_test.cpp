@@ -13,10 +13,10 @@ namespace {
 using apptest::App;
 
 TEST(PreferencesSurvive, DamagedStoreIsSetAsideWithOneLogLineAndTheAppStartsWithDefaults) {
-  apptest::TempDir dir("prefs_damaged");
+  testsupport::TempDir dir("prefs_damaged");
   const std::string garbage = "\x01\x02 not a store at all\nisBackgroundMusic=1";
   apptest::WriteFile(dir.file("prefs.txt"), garbage);
-  App app(apptest::Options(dir.path()));
+  App app(testsupport::HeadlessLaunch(dir.path()));
   app.StartAtHome();
 
   std::vector<std::string> naming;
@@ -33,10 +33,10 @@ TEST(PreferencesSurvive, DamagedStoreIsSetAsideWithOneLogLineAndTheAppStartsWith
 }
 
 TEST(PreferencesSurvive, SecondLaunchReadsWhatTheFirstWrote) {
-  apptest::TempDir dir("prefs_relaunch");
+  testsupport::TempDir dir("prefs_relaunch");
   std::string date;
   {
-    App first(apptest::Options(dir.path()));
+    App first(testsupport::HeadlessLaunch(dir.path()));
     first.StartAtHome();
     first.Run("pref", {"isBackgroundMusic", "int", "1"});
     first.Run("pref", {"isVoiceOver", "int", "0"});
@@ -44,7 +44,7 @@ TEST(PreferencesSurvive, SecondLaunchReadsWhatTheFirstWrote) {
     date = first.engine().prefs().GetString(prefs_keys::kDateInitialized);
     first.Run("quit");
   }
-  LaunchOptions o = apptest::Options(dir.path());
+  LaunchOptions o = testsupport::HeadlessLaunch(dir.path());
   o.clock = "2026-12-30T09:00:00+08:00";
   App second(o);
   second.StartAtHome();
@@ -60,9 +60,9 @@ TEST(PreferencesSurvive, SecondLaunchReadsWhatTheFirstWrote) {
 }
 
 TEST(PreferencesSurvive, LeftoverTempFileOfAKilledRunChangesNothing) {
-  apptest::TempDir dir("prefs_leftover");
+  testsupport::TempDir dir("prefs_leftover");
   {
-    App first(apptest::Options(dir.path()));
+    App first(testsupport::HeadlessLaunch(dir.path()));
     first.StartAtHome();
     first.Run("pref", {"isBackgroundMusic", "int", "1"});
   }
@@ -70,7 +70,7 @@ TEST(PreferencesSurvive, LeftoverTempFileOfAKilledRunChangesNothing) {
   // Cut short in the middle of a line, as a process killed while writing leaves it.
   apptest::WriteFile(dir.file("prefs.txt.tmp-99999"),
                      "vorn-prefs 1\ni\tisBackgroundMusic\t0\ni\tRat");
-  App second(apptest::Options(dir.path()));
+  App second(testsupport::HeadlessLaunch(dir.path()));
   second.StartAtHome();
   EXPECT_FALSE(Vorn_Init::VORN_BGM);
   for (const auto& t : second.LogTexts()) EXPECT_EQ(t.find("damaged"), std::string::npos) << t;

@@ -20,8 +20,8 @@ Vorn_Initialization* Controller(eng::Engine& e) {
 }
 
 TEST(StartUp, SplashViewOnceAtTheFirstFrameThenLogosAtHalfASecondThenHome) {
-  apptest::TempDir dir("startup_timeline");
-  App app(apptest::Options(dir.path()));
+  testsupport::TempDir dir("startup_timeline");
+  App app(testsupport::HeadlessLaunch(dir.path()));
   app.Start();
   eng::GameObject* logos = app.At("Canvas/bigBoysGroup");
   ASSERT_NE(logos, nullptr);
@@ -50,8 +50,8 @@ TEST(StartUp, SplashViewOnceAtTheFirstFrameThenLogosAtHalfASecondThenHome) {
 }
 
 TEST(StartUp, WithNoDelayTheHomeLoadsOneFrameAfterTheLogos) {
-  apptest::TempDir dir("startup_nodelay");
-  App app(apptest::Options(dir.path()));
+  testsupport::TempDir dir("startup_nodelay");
+  App app(testsupport::HeadlessLaunch(dir.path()));
   app.Start([](eng::Engine& e) {
     e.SetBuildList({{"Startup",
                      [](eng::Engine& en) {
@@ -79,8 +79,8 @@ class StartUpRestore : public ::testing::TestWithParam<StoredSwitches> {};
 
 TEST_P(StartUpRestore, SwitchesComeFromTheStoreJustBeforeTheHomeLoads) {
   const StoredSwitches& c = GetParam();
-  apptest::TempDir dir(std::string("startup_restore_") + c.name);
-  App app(apptest::Options(dir.path()));
+  testsupport::TempDir dir(std::string("startup_restore_") + c.name);
+  App app(testsupport::HeadlessLaunch(dir.path()));
   std::string err;
   auto pref = [&](const char* key, const std::vector<std::string>& value) {
     std::vector<std::string> args{key};
@@ -117,8 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(StartUp, SceneNumberFollowsTheScreenThatStartedLast) {
-  apptest::TempDir dir("startup_scenenum");
-  App app(apptest::Options(dir.path()));
+  testsupport::TempDir dir("startup_scenenum");
+  App app(testsupport::HeadlessLaunch(dir.path()));
   app.Start();
   EXPECT_EQ(Vorn_Init::sceneNum, 0);
   app.Wait(2.4);
@@ -149,8 +149,8 @@ class SplashOpenNextScene : public ::testing::TestWithParam<SplashCase> {};
 // the build list opens.
 TEST_P(SplashOpenNextScene, OpensTheOverrideOnlyWhenItIsLoaded) {
   const SplashCase& c = GetParam();
-  apptest::TempDir dir(std::string("splash_") + c.name);
-  App app(apptest::Options(dir.path()));
+  testsupport::TempDir dir(std::string("splash_") + c.name);
+  App app(testsupport::HeadlessLaunch(dir.path()));
   app.Start();
   app.Wait(0.2);
   eng::GameObject* init = app.At("Initialization");

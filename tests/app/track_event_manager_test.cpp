@@ -14,6 +14,7 @@
 #include "engine/backends/headless/headless_backend.h"
 #include "engine/engine.h"
 #include "engine/trace.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -22,14 +23,7 @@ using Text = std::optional<std::string>;
 // A bare engine on the headless machine whose first scene the test writes.
 class TrackEvents : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = (std::filesystem::temp_directory_path() / "vorn-track-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(dir_.data()), nullptr);
-  }
-  void TearDown() override {
-    engine_.reset();
-    std::filesystem::remove_all(dir_);
-  }
+  void TearDown() override { engine_.reset(); }
 
   // Builds the scenes and runs the first frame; the GA object is made only when asked.
   void Open(bool withGa, const std::function<void(TrackEventManager&)>& setUp,
@@ -83,7 +77,8 @@ class TrackEvents : public ::testing::Test {
     return e[key].isNull() ? Text() : Text(e[key].str());
   }
 
-  std::string dir_;
+  testsupport::TempDir tmp_{"vorn-track"};
+  const std::string dir_ = tmp_.path();
   eng::HeadlessBackend backend_{{720, 1280}, eng::LocalDateTime::fromUnixSeconds(1.8e9, 0)};
   std::unique_ptr<eng::Engine> engine_;
   TrackEventManager* manager_ = nullptr;

@@ -13,16 +13,11 @@
 
 #include "engine/backends/headless/headless_backend.h"
 #include "engine/engine.h"
+#include "tests/support/temp_dir.h"
 
 namespace eng::test {
 
 inline constexpr double kFrame = 1.0 / 60;
-
-inline std::string MakeTempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "engine-test-XXXXXX").string();
-  if (!::mkdtemp(pattern.data())) return {};
-  return pattern;
-}
 
 inline EngineConfig ConfigIn(const std::string& dir) {
   EngineConfig config;
@@ -74,15 +69,10 @@ class EngineTest : public ::testing::Test {
  protected:
   EngineTest()
       : journal_(),
-        dir_(MakeTempDir()),
         backend_({720, 1280}, LocalDateTime::fromCivil(2026, 1, 1, 10, 0, 0, 0, 480)),
         engine_(backend_, ConfigIn(dir_)) {
     backend_.virtualClock().Follow(&engine_.time());
     engine_.trace().SetRecording(true);
-  }
-  ~EngineTest() override {
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
   }
 
   // A build list of one scene, "Main", and its first frame (which loads it at time 0).
@@ -110,7 +100,8 @@ class EngineTest : public ::testing::Test {
   }
 
   Journal journal_;  // before the engine: its teardown still writes here
-  std::string dir_;
+  testsupport::TempDir tmp_{"engine-test"};
+  const std::string dir_ = tmp_.path();
   HeadlessBackend backend_;
   Engine engine_;
 };

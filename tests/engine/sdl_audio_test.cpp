@@ -1,4 +1,5 @@
 #include "engine/backends/sdl/sdl_audio.h"
+#include "tests/support/temp_dir.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -41,19 +42,14 @@ void WriteWav(const std::string& path) {
 class SdlAudioTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "sdl-audio-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
     for (const char* n : {"a", "b"}) {
       WriteWav(dir_ + "/" + n + ".wav");
       clips_.push_back({n, dir_ + "/" + n + ".wav", 1.0});
     }
   }
-  void TearDown() override {
-    ::unsetenv("SDL_AUDIODRIVER");
-    fs::remove_all(dir_);
-  }
-  std::string dir_;
+  void TearDown() override { ::unsetenv("SDL_AUDIODRIVER"); }
+  testsupport::TempDir tmp_{"sdl-audio"};
+  const std::string dir_ = tmp_.path();
   std::vector<AudioClip> clips_;
   std::vector<std::string> log_;
   SdlAudio::LogFn logger_ = [this](const std::string& l) { log_.push_back(l); };

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "tests/support/temp_dir.h"
 
 namespace eng {
 namespace {
@@ -32,9 +33,6 @@ class DesktopBackendTest : public ::testing::Test {
   void SetUp() override {
     ::setenv("SDL_VIDEODRIVER", "dummy", 1);
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    std::string pattern = (fs::temp_directory_path() / "desktop-backend-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
     DesktopOptions options;
     options.assetRoot = VORN_ASSET_DIR;
     options.dataDir = dir_;
@@ -54,7 +52,6 @@ class DesktopBackendTest : public ::testing::Test {
     backend_.reset();
     ::unsetenv("SDL_VIDEODRIVER");
     ::unsetenv("SDL_AUDIODRIVER");
-    fs::remove_all(dir_);
   }
 
   bool Send(const SDL_Event& e) { return backend_->HandleEvent(*engine_, e); }
@@ -99,7 +96,8 @@ class DesktopBackendTest : public ::testing::Test {
     return nullptr;
   }
 
-  std::string dir_;
+  testsupport::TempDir tmp_{"desktop-backend"};
+  const std::string dir_ = tmp_.path();
   std::vector<std::string> log_;
   std::unique_ptr<DesktopBackend> backend_;
   std::unique_ptr<Engine> engine_;

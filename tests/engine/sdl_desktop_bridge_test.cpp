@@ -1,4 +1,5 @@
 #include "engine/backends/sdl/desktop_bridge.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -43,13 +44,6 @@ TEST(DesktopUrlTest, StoreLinksBecomeWebPagesAndOnlyWebAddressesPass) {
 
 class DesktopBridgeTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "desktop-bridge-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(root_); }
-
   [[nodiscard]] std::string Plan() const {
     std::ifstream in(root_ + "/data/reminders.tsv");
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -60,7 +54,8 @@ class DesktopBridgeTest : public ::testing::Test {
             BridgeArg::String(std::move(message)), BridgeArg::String("app_icon")};
   }
 
-  std::string root_;
+  testsupport::TempDir tmp_{"desktop-bridge"};
+  const std::string root_ = tmp_.path();
   std::vector<std::string> log_;
   std::int64_t nowMs_ = 1'700'000'000'000;  // 2023-11-14T22:13:20Z
 };

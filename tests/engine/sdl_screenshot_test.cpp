@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/backends/sdl/sdl_renderer.h"
+#include "tests/support/temp_dir.h"
 
 namespace eng {
 namespace {
@@ -116,13 +117,9 @@ DrawList ListOf(int w, int h, Color clear, std::vector<DrawItem> items) {
 class SdlScreenshotTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "sdl-shot-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
     ASSERT_TRUE(fs::exists(assets_.FontPath(FontFace::Arabic)))
         << "fonts are copied by the vorn_content target";
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
   std::unique_ptr<Picture> Shoot(const DrawList& list) {
     const std::string path = dir_ + "/shot" + std::to_string(shots_++) + ".png";
@@ -149,7 +146,8 @@ class SdlScreenshotTest : public ::testing::Test {
     return s;
   }
 
-  std::string dir_;
+  testsupport::TempDir tmp_{"sdl-shot"};
+  const std::string dir_ = tmp_.path();
   Assets assets_{VORN_ASSET_DIR};
   std::vector<std::string> log_;
   int shots_ = 0;
@@ -288,9 +286,6 @@ class SdlRendererCacheTest : public ::testing::Test {
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, 400, 400, 32, SDL_PIXELFORMAT_RGBA32);
     renderer_ = SDL_CreateSoftwareRenderer(surface_);
     ASSERT_NE(renderer_, nullptr) << SDL_GetError();
-    std::string pattern = (fs::temp_directory_path() / "sdl-cache-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
     svg_ = dir_ + "/pic.svg";
     std::ofstream(svg_) << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20\" height=\"10\">"
                            "<rect width=\"20\" height=\"10\" fill=\"#00ff00\"/></svg>";
@@ -299,7 +294,6 @@ class SdlRendererCacheTest : public ::testing::Test {
     SDL_DestroyRenderer(renderer_);
     SDL_FreeSurface(surface_);
     TTF_Quit();
-    fs::remove_all(dir_);
   }
   Sprite Svg(const std::string& name) {
     auto s = std::make_shared<SpriteAsset>();
@@ -312,7 +306,9 @@ class SdlRendererCacheTest : public ::testing::Test {
 
   SDL_Surface* surface_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
-  std::string dir_, svg_;
+  testsupport::TempDir tmp_{"sdl-cache"};
+  const std::string dir_ = tmp_.path();
+  std::string svg_;
   Assets assets_{VORN_ASSET_DIR};
 };
 

@@ -18,6 +18,7 @@
 #include "engine/trace.h"
 #include "engine/ui.h"
 #include "flashcards/flow_view.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/test_launch.h"
 
 // The app on the virtual clock, opened straight on the flash cards after the start-up scene.
@@ -30,16 +31,11 @@ struct ScreenSetup {
 
 class FlashCardScreen : public ::testing::Test {
  protected:
-  void TearDown() override {
-    session_.reset();
-    std::error_code ec;
-    if (!dataDir_.empty()) std::filesystem::remove_all(dataDir_, ec);
-  }
+  void TearDown() override { session_.reset(); }
 
   // Launches and runs until the first frame of the flash-card scene.
   void Open(const ScreenSetup& setup = {}) {
-    dataDir_ = testsupport::FreshDataDir("vorn_fc");
-    LaunchOptions o = testsupport::HeadlessLaunch(dataDir_, 7);
+    LaunchOptions o = testsupport::HeadlessLaunch(dataDir_.path(), 7);
     o.scene = setup.throughHome ? "" : "2_FlashCard";
     o.screenWidth = setup.width;
     o.screenHeight = setup.height;
@@ -132,7 +128,7 @@ class FlashCardScreen : public ::testing::Test {
   }
 
  private:
-  std::string dataDir_;
+  testsupport::TempDir dataDir_{"vorn_fc"};
   std::unique_ptr<HeadlessSession> session_;
   FlowView* flow_ = nullptr;
   double openedAt_ = 0;

@@ -13,14 +13,14 @@
 #include "engine/engine.h"
 #include "engine/trace.h"
 #include "home/home_manager.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/test_launch.h"
 
 // The app on the virtual clock, past the start of the home screen.
 class HomeScreen : public ::testing::Test {
  protected:
   void SetUp() override {
-    dataDir_ = testsupport::FreshDataDir("vorn_home");
-    LaunchOptions o = testsupport::HeadlessLaunch(dataDir_, 7);
+    LaunchOptions o = testsupport::HeadlessLaunch(dataDir_.path(), 7);
     session_ = std::make_unique<HeadlessSession>(o);
     session_->Launch();
     engine().trace().SetRecording(true);
@@ -30,11 +30,7 @@ class HomeScreen : public ::testing::Test {
     home_ = engine().FindObjectOfType<HomeManager>();
     ASSERT_NE(home_, nullptr);
   }
-  void TearDown() override {
-    session_.reset();
-    std::error_code ec;
-    if (!dataDir_.empty()) std::filesystem::remove_all(dataDir_, ec);
-  }
+  void TearDown() override { session_.reset(); }
 
   eng::Engine& engine() { return session_->engine(); }
   HeadlessSession& session() { return *session_; }
@@ -78,7 +74,7 @@ class HomeScreen : public ::testing::Test {
   static constexpr const char* kGate = "Canvas/GrownUpGate";
 
  private:
-  std::string dataDir_;
+  testsupport::TempDir dataDir_{"vorn_home"};
   std::unique_ptr<HeadlessSession> session_;
   HomeManager* home_ = nullptr;
 };

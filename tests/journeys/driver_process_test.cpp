@@ -58,7 +58,7 @@ class DriverProcess : public ::testing::Test {
     return lines;
   }
 
-  apptest::TempDir dir_{"driver"};
+  testsupport::TempDir dir_{"driver"};
 };
 
 struct BadLine {
@@ -365,7 +365,7 @@ TEST_F(DriverProcess, KilledWhileWritingTheNextLaunchReadsTheLastCompleteWrite) 
   EXPECT_GE(last, 50);
   EXPECT_LT(last, 5000);
 
-  apptest::App next(apptest::Options(data));
+  apptest::App next(testsupport::HeadlessLaunch(data));
   next.StartAtHome();
   EXPECT_EQ(next.engine().prefs().GetIntIfPresent("Counter"), last);
   EXPECT_EQ(next.engine().prefs().GetInt(prefs_keys::kRatingCyclePopup), 1);

@@ -12,6 +12,8 @@
 #include "engine/ui.h"
 #include "flashcards/flow_view.h"
 #include "home/home_manager.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_launch.h"
 
 namespace {
 
@@ -19,16 +21,7 @@ namespace {
 class FlashCardVisit : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = (std::filesystem::temp_directory_path() /
-            ("vorn_journey_flashcards_" + std::to_string(::getpid())))
-               .string();
-    std::filesystem::remove_all(dir_);
-    LaunchOptions o;
-    o.headless = true;
-    o.dataDir = dir_;
-    o.assetDir = VORN_ASSET_DIR;
-    o.clock = "2026-12-22T09:00:00+08:00";
-    o.seed = 7;
+    LaunchOptions o = testsupport::HeadlessLaunch(dir_.path());
     o.screenWidth = 720;
     o.screenHeight = 1280;
     s_ = std::make_unique<HeadlessSession>(o);
@@ -36,10 +29,7 @@ class FlashCardVisit : public ::testing::Test {
     s_->engine().trace().SetRecording(true);
     s_->Frame();
   }
-  void TearDown() override {
-    s_.reset();
-    std::filesystem::remove_all(dir_);
-  }
+  void TearDown() override { s_.reset(); }
   void Run(const std::string& command, std::vector<std::string> args) {
     std::string err;
     ASSERT_TRUE(s_->Execute({0, command, std::move(args)}, &err)) << err;
@@ -57,7 +47,7 @@ class FlashCardVisit : public ::testing::Test {
     return -1;
   }
 
-  std::string dir_;
+  testsupport::TempDir dir_{"vorn_journey_flashcards"};
   std::unique_ptr<HeadlessSession> s_;
 };
 

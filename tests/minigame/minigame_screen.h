@@ -22,6 +22,7 @@
 #include "minigame/minigame_manager.h"
 #include "minigame/minigame_options.h"
 #include "minigame/minigame_scene.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/test_launch.h"
 
 struct MiniGameSetup {
@@ -38,16 +39,11 @@ class MiniGameScreen : public ::testing::Test {
   static constexpr const char* kOption[] = {
       "Canvas/OptionsPanel/Option0", "Canvas/OptionsPanel/Option1", "Canvas/OptionsPanel/Option2"};
 
-  void TearDown() override {
-    session_.reset();
-    std::error_code ec;
-    if (!dataDir_.empty()) std::filesystem::remove_all(dataDir_, ec);
-  }
+  void TearDown() override { session_.reset(); }
 
   // Runs until the mini-game scene is loaded; its start step runs in the next frame.
   void Load(const MiniGameSetup& setup = {}) {
-    dataDir_ = testsupport::FreshDataDir("vorn_mg");
-    LaunchOptions o = testsupport::HeadlessLaunch(dataDir_, 11);
+    LaunchOptions o = testsupport::HeadlessLaunch(dataDir_.path(), 11);
     o.scene = "3_MiniGame";
     session_ = std::make_unique<HeadlessSession>(o);
     session_->Launch();
@@ -155,7 +151,7 @@ class MiniGameScreen : public ::testing::Test {
   }
 
  private:
-  std::string dataDir_;
+  testsupport::TempDir dataDir_{"vorn_mg"};
   std::unique_ptr<HeadlessSession> session_;
   MiniGame_Manager* manager_ = nullptr;
   double startedAt_ = 0;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/backends/sdl/desktop_bridge.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -200,9 +201,8 @@ TEST(LocalNotification, SpanFormSendsWholeSecondsWithItsOwnDefaults) {
 
 // The desktop keeps what a phone would have planned; it must read the positions we send.
 TEST(LocalNotification, DesktopPlanReadsIdDelayTitleAndMessage) {
-  namespace fs = std::filesystem;
-  std::string dir = (fs::temp_directory_path() / "vorn-notify-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(dir.data()), nullptr);
+  const testsupport::TempDir tmp("vorn-notify");
+  const std::string& dir = tmp.path();
   const std::int64_t now = 1'800'000'000'000;
   std::vector<std::string> log;
   {
@@ -222,7 +222,6 @@ TEST(LocalNotification, DesktopPlanReadsIdDelayTitleAndMessage) {
     EXPECT_TRUE(desktop.ReadPlan().empty());
   }
   EXPECT_TRUE(log.empty());
-  fs::remove_all(dir);
 }
 
 }  // namespace

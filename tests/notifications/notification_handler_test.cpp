@@ -18,6 +18,7 @@
 #include "engine/backends/sdl/desktop_bridge.h"
 #include "engine/engine.h"
 #include "engine/trace.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/test_launch.h"
 
 namespace {
@@ -53,19 +54,14 @@ std::string Text(const eng::TraceEvent& call, std::size_t i) {
 class Reminders : public ::testing::Test {
  protected:
   void SetUp() override {
-    dataDir_ = testsupport::FreshDataDir("vorn_nt");
-    LaunchOptions o = testsupport::HeadlessLaunch(dataDir_);
+    LaunchOptions o = testsupport::HeadlessLaunch(dataDir_.path());
     session_ = std::make_unique<HeadlessSession>(o);
     session_->Launch([this](const eng::TraceEvent& e) {
       if (e.kind == "bridge") calls_.push_back(e);
     });
     session_->Frame();
   }
-  void TearDown() override {
-    session_.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dataDir_, ec);
-  }
+  void TearDown() override { session_.reset(); }
 
   void Run(const std::string& command) {
     std::string err;
@@ -86,7 +82,7 @@ class Reminders : public ::testing::Test {
   std::unique_ptr<HeadlessSession> session_;
 
  private:
-  std::string dataDir_;
+  testsupport::TempDir dataDir_{"vorn_nt"};
 };
 
 void ExpectCancelsOfEveryId(const std::vector<eng::TraceEvent>& calls) {
@@ -272,9 +268,8 @@ class PlanBackend : public eng::Backend {
 };
 
 TEST(ReminderPlan, EveryPlanIsTimedFromTheMomentOfLeaving) {
-  namespace fs = std::filesystem;
-  std::string dir = (fs::temp_directory_path() / "vorn-plan-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(dir.data()), nullptr);
+  const testsupport::TempDir tmp("vorn-plan");
+  const std::string& dir = tmp.path();
   Vorn_Init::ResetForNewRun();
   {
     PlanBackend backend(dir, eng::LocalDateTime::fromUnixSeconds(1'800'000'000, 480));
@@ -313,7 +308,6 @@ TEST(ReminderPlan, EveryPlanIsTimedFromTheMomentOfLeaving) {
     engine.SetPaused(true);
     expectPlanFrom(leftAgain);
   }
-  fs::remove_all(dir);
 }
 
 }  // namespace

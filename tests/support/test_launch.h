@@ -1,28 +1,12 @@
 #pragma once
-// What every whole-app test starts from: a data folder of its own and a headless launch on a
-// fixed clock and seed.
-#include <gtest/gtest.h>
-#include <unistd.h>
-
+// The one headless launch of the whole app that tests and benchmarks start from: the built assets,
+// a fixed device clock and a fixed seed, so that a run repeats exactly.
 #include <cstdint>
-#include <filesystem>
 #include <string>
 
 #include "desktop/launch_options.h"
 
 namespace testsupport {
-
-// A fresh folder named after the running test (and process, so parallel runs never share one).
-inline std::string FreshDataDir(const std::string& prefix) {
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = prefix + "_" + std::string(info->test_suite_name()) + "_" + info->name() +
-                     "_" + std::to_string(::getpid());
-  for (char& c : name)
-    if (c == '/') c = '_';
-  const std::string dir = (std::filesystem::temp_directory_path() / name).string();
-  std::filesystem::remove_all(dir);
-  return dir;
-}
 
 inline LaunchOptions HeadlessLaunch(const std::string& dataDir, std::uint32_t seed = 7) {
   LaunchOptions o;
