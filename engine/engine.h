@@ -129,7 +129,6 @@ class Engine {
 
  private:
   void PerformSceneLoad();
-  void AwakeTree(GameObject& object);
   void AwakeComponent(Component& c);
   void DestroyNow(std::vector<std::unique_ptr<GameObject>> objects);
   void FlushDestroyed();
