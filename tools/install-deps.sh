@@ -11,6 +11,7 @@ packages=(
   xvfb xauth time
   libsystemd-dev dbus-daemon
   clang libclang-rt-14-dev  # the fuzz targets: libFuzzer with the sanitizers
+  clang-format clang-tidy
 )
 # The reminder demonstration (tools/reminder_demo.sh) also needs a notification daemon and a way
 # to photograph the X screen.
