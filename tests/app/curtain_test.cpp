@@ -6,7 +6,7 @@
 
 #include "app/vorn_init.h"
 #include "engine/audio.h"
-#include "tests/app/app_run.h"
+#include "tests/support/app_run.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "app/vorn_init.h"
 #include "engine/prefs_store.h"
 #include "engine/utf8.h"
-#include "tests/app/app_run.h"
+#include "tests/support/app_run.h"
 
 namespace {
 

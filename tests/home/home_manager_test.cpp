@@ -7,7 +7,7 @@
 #include "app/vorn_init.h"
 #include "engine/date_time.h"
 #include "home/home_manager.h"
-#include "tests/app/app_run.h"
+#include "tests/support/app_run.h"
 
 namespace {
 

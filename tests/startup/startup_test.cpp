@@ -7,7 +7,7 @@
 #include "home/home_scene.h"
 #include "startup/startup_scene.h"
 #include "startup/vorn_initialization.h"
-#include "tests/app/app_run.h"
+#include "tests/support/app_run.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "audio/click_sound.h"
 #include "engine/audio.h"
 #include "engine/collider.h"
-#include "tests/app/app_run.h"
+#include "tests/support/app_run.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "minigame/minigame_scene.h"
 #include "startup/startup_scene.h"
 #include "startup/vorn_initialization.h"
-#include "tests/app/app_run.h"
+#include "tests/support/app_run.h"
 
 namespace {
 
