@@ -104,7 +104,7 @@ TEST(Analytics, OpeningTheFlashCardsSendsOneEventAndThenOneScreenView) {
 
 namespace usage_report {
 
-std::vector<std::string> ReportLines(const apptest::TempDir& dir) {
+std::vector<std::string> ReportLines(const testsupport::TempDir& dir) {
   return apptest::Lines(apptest::ReadFile(dir.file("analytics.jsonl")));
 }
 
@@ -120,11 +120,11 @@ void ExpectWholeLines(const std::string& report) {
 }
 
 TEST(UsageReport, ATornTailFromACrashIsCutAtTheNextStart) {
-  apptest::TempDir dir("analytics_torn");
+  testsupport::TempDir dir("analytics_torn");
   const std::string whole = R"({"hit":"screen_view","name":"Homepage","date":"2026-12-21"})"
                             "\n";
   apptest::WriteFile(dir.file("analytics.jsonl"), whole + R"({"hi)");
-  App app(apptest::Options(dir.path()));
+  App app(testsupport::HeadlessLaunch(dir.path()));
   app.StartAtHome();
   const std::string report = apptest::ReadFile(dir.file("analytics.jsonl"));
   EXPECT_EQ(report.rfind(whole, 0), 0u) << report;
@@ -140,8 +140,8 @@ TEST(UsageReport, ATornTailFromACrashIsCutAtTheNextStart) {
 // A full disk (here: a file size limit) tears nothing: a hit is written whole or not at all,
 // the failure is logged once, and once there is room again the next hit has a line of its own.
 TEST(UsageReport, AFullDiskDropsWholeHitsAndLogsOnce) {
-  apptest::TempDir dir("analytics_full");
-  App app(apptest::Options(dir.path()));
+  testsupport::TempDir dir("analytics_full");
+  App app(testsupport::HeadlessLaunch(dir.path()));
   app.StartAtHome();
   const auto before = std::filesystem::file_size(dir.file("analytics.jsonl"));
 

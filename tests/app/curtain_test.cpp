@@ -166,8 +166,8 @@ TEST_F(Curtain, BackKeyTwiceQuicklyLeavesTheMiniGameOnce) {
 // over the screen until home is loaded, at any moment of the reveal.
 TEST(CurtainLeftDuringTheReveal, StaysOverTheScreenUntilTheNextSceneLoads) {
   for (const double into : {0.0, 0.2, 0.5, 0.9}) {
-    apptest::TempDir dir("curtain-reveal");
-    App app(apptest::Options(dir.path()));
+    testsupport::TempDir dir("curtain-reveal");
+    App app(testsupport::HeadlessLaunch(dir.path()));
     app.StartAtHome();
     app.Run("tap", {"Canvas/MiniGameButton"});
     app.FrameUntil([&] { return app.SceneLoadedAt("3_MiniGame") >= 0; });
@@ -196,8 +196,8 @@ TEST(CurtainOnEveryScreen, RestsOutOfViewAndCoversTheWholeWindow) {
   const std::pair<int, int> screens[] = {
       {720, 1280}, {1080, 2340}, {1080, 2400}, {1200, 1600}, {1600, 1000}};
   for (const auto& [w, h] : screens) {
-    apptest::TempDir dir("curtain-screens");
-    LaunchOptions o = apptest::Options(dir.path());
+    testsupport::TempDir dir("curtain-screens");
+    LaunchOptions o = testsupport::HeadlessLaunch(dir.path());
     o.screenWidth = w;
     o.screenHeight = h;
     App app(o);
@@ -224,8 +224,8 @@ TEST(CurtainOnEveryScreen, RestsOutOfViewAndCoversTheWholeWindow) {
 // While a screen is leaving, its buttons take no touch: a second tap is not reported and
 // does not change where the child goes.
 TEST(CurtainWhileLeaving, TheLeavingScreensButtonsTakeNoTouch) {
-  apptest::TempDir dir("curtain-leaving");
-  App app(apptest::Options(dir.path()));
+  testsupport::TempDir dir("curtain-leaving");
+  App app(testsupport::HeadlessLaunch(dir.path()));
   app.StartAtHome();
   const double start = app.now();
   app.Run("tap", {"Canvas/FlashCardButton"});

@@ -139,7 +139,7 @@ std::vector<std::string> AudibleMusic(eng::Engine& e) {
 
 class MusicAcrossScreens : public ::testing::Test {
  protected:
-  MusicAcrossScreens() : app_(apptest::Options(dir_.path())) {}
+  MusicAcrossScreens() : app_(testsupport::HeadlessLaunch(dir_.path())) {}
   // From home into a screen and, `stay` seconds after it loaded, back home with the back key.
   void Visit(const std::string& button, const std::string& scene, double stay) {
     const double from = app_.now();
@@ -152,7 +152,7 @@ class MusicAcrossScreens : public ::testing::Test {
     app_.Wait(0.6);  // the home screen takes touches again
   }
 
-  apptest::TempDir dir_{"music_screens"};
+  testsupport::TempDir dir_{"music_screens"};
   App app_;
 };
 

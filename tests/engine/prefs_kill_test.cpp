@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/prefs_store.h"
+#include "tests/support/temp_dir.h"
 
 namespace eng {
 namespace {
@@ -40,9 +41,8 @@ std::string ReadFile(const fs::path& p) {
 }
 
 TEST(PrefsKill, EveryKillDuringRapidSavesLeavesTheOldOrTheNewStoreAndNothingBehind) {
-  std::string pattern = (fs::temp_directory_path() / "prefs-kill-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-  const fs::path dir = pattern;
+  const testsupport::TempDir tmp("prefs-kill");
+  const fs::path dir = tmp.path();
   const std::string path = (dir / "prefs.txt").string();
   std::mt19937 rng(7);
   int last = 0;
@@ -96,7 +96,6 @@ TEST(PrefsKill, EveryKillDuringRapidSavesLeavesTheOldOrTheNewStoreAndNothingBehi
   }
   std::cout << kKills << " kills, " << last << " saves of the counter, " << leftBehind
             << " temp files found after a kill and removed at the next start\n";
-  fs::remove_all(dir);
 }
 
 }  // namespace

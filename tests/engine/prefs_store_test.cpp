@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/temp_dir.h"
+
 namespace eng {
 namespace {
 
@@ -43,24 +45,13 @@ std::string OwnTempName() {
 // A fresh folder per test, and the store's log lines.
 class PrefsStoreTest : public testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "prefs-test-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    path_ = (dir_ / "prefs.txt").string();
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::permissions(dir_, fs::perms::owner_all, ec);
-    fs::remove_all(dir_, ec);
-  }
-
   PrefsStore Open() {
     return PrefsStore(path_, [this](const std::string& line) { log_.push_back(line); });
   }
 
-  fs::path dir_;
-  std::string path_;
+  testsupport::TempDir tmp_{"prefs-test"};
+  fs::path dir_ = tmp_.path();
+  std::string path_ = tmp_.file("prefs.txt");
   std::vector<std::string> log_;
 };
 

@@ -7,7 +7,7 @@
 #include "engine/backends/sdl/desktop_bridge.h"
 #include "engine/backends/sdl/reminder_timer.h"
 #include "tests/support/private_bus.h"
-#include "tests/support/test_launch.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -78,7 +78,8 @@ TEST(ReminderTimer, TheTimerFiresAtEveryDueSecondInUtcAndCatchesUpAfterAnAbsence
 // Without a session bus, or with one that has no systemd user manager, the plan is written and
 // kept, nothing is written for systemd, and it is said once.
 TEST(ReminderTimer, WithoutABusOrSystemdThePlanStaysAndItIsSaidOnce) {
-  const std::string dir = testsupport::FreshDataDir("vorn_timer");
+  const testsupport::TempDir tmp("vorn_timer");
+  const std::string& dir = tmp.path();
   testsupport::PrivateBus bus(dir + "/bus");
   ASSERT_FALSE(bus.address().empty());
   for (const std::string& address : {"unix:path=" + dir + "/no-bus", bus.address()}) {
@@ -102,8 +103,6 @@ TEST(ReminderTimer, WithoutABusOrSystemdThePlanStaysAndItIsSaidOnce) {
     EXPECT_NE(log[0].find("Reminders stay in the plan"), std::string::npos) << log[0];
     EXPECT_FALSE(std::filesystem::exists(dir + "/units")) << address;
   }
-  std::error_code ec;
-  std::filesystem::remove_all(dir, ec);
 }
 
 }  // namespace

@@ -133,8 +133,8 @@ TEST_F(Home, TheExitQuestionClosesWithTheScreenThatAskedIt) {
 // make the sound and the screen changes a second later.
 TEST(HomeButtons, TheirTapSoundPlaysToItsEndAcrossTheSceneChange) {
   for (const char* button : {"Canvas/FlashCardButton", "Canvas/MiniGameButton"}) {
-    apptest::TempDir dir("home-tap");
-    App app(apptest::Options(dir.path()));
+    testsupport::TempDir dir("home-tap");
+    App app(testsupport::HeadlessLaunch(dir.path()));
     app.StartAtHome();
     const double before = app.now();
     app.Run("tap", {button});

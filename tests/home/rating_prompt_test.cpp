@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "engine/engine.h"
 #include "engine/trace.h"
 #include "home/home_manager.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/test_launch.h"
 
 namespace {
@@ -21,14 +23,11 @@ constexpr const char* kLaunchMinute = "2026-12-22T09:00:0";
 // The home screen of a launch whose store a previous run left.
 class RatingPrompt : public ::testing::Test {
  protected:
-  void TearDown() override {
-    session_.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dataDir_, ec);
-  }
+  void TearDown() override { session_.reset(); }
   void Launch(const std::string& date, int cycle, bool english = true) {
-    dataDir_ = testsupport::FreshDataDir("vorn_rating");
-    session_ = std::make_unique<HeadlessSession>(testsupport::HeadlessLaunch(dataDir_, 7));
+    session_.reset();
+    dataDir_.emplace("vorn_rating");  // every launch starts from a store of its own
+    session_ = std::make_unique<HeadlessSession>(testsupport::HeadlessLaunch(dataDir_->path(), 7));
     if (!date.empty()) Run("pref", {"DateInitialized", "text", date});
     if (cycle) Run("pref", {"RatingCyclePopup", "int", std::to_string(cycle)});
     session_->Launch();
@@ -72,7 +71,7 @@ class RatingPrompt : public ::testing::Test {
   }
 
  private:
-  std::string dataDir_;
+  std::optional<testsupport::TempDir> dataDir_;
   std::unique_ptr<HeadlessSession> session_;
   HomeManager* home_ = nullptr;
 };

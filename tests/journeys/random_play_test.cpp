@@ -4,10 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
-#include "tests/support/test_launch.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -18,12 +17,12 @@ TEST_P(RandomPlay, KeepsEveryInvariant) {
   o.seed = 20261224;
   o.events = 1000;
   o.scene = GetParam();
-  o.dataDir = testsupport::FreshDataDir("random_play");
+  const testsupport::TempDir dir("random_play");
+  o.dataDir = dir.path();
   o.assetDir = VORN_ASSET_DIR;
   // Two music tracks may still play at once after fast screen changes: checked once mended.
   o.checkMusic = false;
   const RandomPlayResult r = RunRandomPlay(o);
-  std::filesystem::remove_all(o.dataDir);
   EXPECT_EQ(r.events, o.events);
   for (const std::string& v : r.violations) ADD_FAILURE() << v;
 }

@@ -7,6 +7,7 @@
 #include "desktop/reminder_delivery.h"
 #include "engine/backends/sdl/desktop_bridge.h"
 #include "tests/support/private_bus.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/test_launch.h"
 
 namespace {
@@ -18,15 +19,10 @@ constexpr std::int64_t kHour = 3'600'000;
 class Delivery : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = testsupport::FreshDataDir("vorn_delivery");
     bus_ = std::make_unique<testsupport::PrivateBus>(dir_ + "/bus");
     ASSERT_FALSE(bus_->address().empty()) << "dbus-daemon did not start";
   }
-  void TearDown() override {
-    bus_.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
+  void TearDown() override { bus_.reset(); }
   // Reminders planned `hoursAgo` before now (negative: still to come).
   void Plan(const std::vector<std::pair<int, double>>& idsAndHoursAgo) {
     eng::DesktopBridge bridge(dir_ + "/data", {}, [] { return kNow; });
@@ -55,7 +51,8 @@ class Delivery : public ::testing::Test {
     return o;
   }
 
-  std::string dir_;
+  testsupport::TempDir tmp_{"vorn_delivery"};
+  const std::string dir_ = tmp_.path();
   std::unique_ptr<testsupport::PrivateBus> bus_;
   int opened_ = 0;
   std::vector<std::string> log_;

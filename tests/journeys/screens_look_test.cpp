@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -17,6 +16,8 @@
 #include "flashcards/flow_view.h"
 #include "minigame/minigame_manager.h"
 #include "minigame/minigame_options.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_launch.h"
 
 namespace {
 
@@ -25,16 +26,9 @@ class ScreensLook : public ::testing::Test {
  protected:
   void Launch(int width, int height) {
     s_.reset();
-    dir_ = (std::filesystem::temp_directory_path() /
-            ("vorn_journey_look_" + std::to_string(::getpid())))
-               .string();
-    std::filesystem::remove_all(dir_);
-    LaunchOptions o;
-    o.headless = true;
-    o.dataDir = dir_;
-    o.assetDir = VORN_ASSET_DIR;
-    o.clock = "2026-12-22T09:00:00+08:00";
-    o.seed = 7;
+    tmp_.emplace("vorn_journey_look");
+    dir_ = tmp_->path();
+    LaunchOptions o = testsupport::HeadlessLaunch(dir_);
     o.screenWidth = width;
     o.screenHeight = height;
     s_ = std::make_unique<HeadlessSession>(o);
@@ -43,10 +37,7 @@ class ScreensLook : public ::testing::Test {
     s_->Frame();
     s_->Wait(2.6);
   }
-  void TearDown() override {
-    s_.reset();
-    std::filesystem::remove_all(dir_);
-  }
+  void TearDown() override { s_.reset(); }
   void Run(const std::string& command, std::vector<std::string> args = {}) {
     std::string err;
     ASSERT_TRUE(s_->Execute({0, command, std::move(args)}, &err)) << command << ": " << err;
@@ -64,6 +55,7 @@ class ScreensLook : public ::testing::Test {
     return out;
   }
 
+  std::optional<testsupport::TempDir> tmp_;  // one fresh folder per launch
   std::string dir_;
   std::unique_ptr<HeadlessSession> s_;
   int shots_ = 0;

@@ -5,14 +5,15 @@
 #include <filesystem>
 #include <fstream>
 
+#include "tests/support/temp_dir.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
 TEST(StoreWatch, SeesEachWriteRenameAndRemovalOnce) {
-  const fs::path dir = fs::temp_directory_path() / "vorn-store-watch-test";
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const testsupport::TempDir tmp("vorn-store-watch");
+  const fs::path dir = tmp.path();
   std::ofstream(dir / "prefs.txt") << "isBackgroundMusic\tint\t0\n";
   StoreWatch watch(dir.string());
   EXPECT_FALSE(watch.Changed()) << "nothing written since it started";
@@ -28,7 +29,6 @@ TEST(StoreWatch, SeesEachWriteRenameAndRemovalOnce) {
   fs::remove(dir / "reminders.tsv");
   EXPECT_TRUE(watch.Changed());
   EXPECT_FALSE(watch.Changed());
-  fs::remove_all(dir);
 }
 
 }  // namespace
