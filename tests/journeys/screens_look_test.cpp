@@ -185,8 +185,10 @@ TEST_F(ScreensLook, TheTopButtonsKeepClearOfTheEdges) {
 // What a move carries out of its place is out of view on every screen shape and takes no touch
 // there: the left arrow on card 1, the banner swapped away, the answers swept aside.
 TEST_F(ScreensLook, WhatIsMovedOutOfPlaceIsOutOfViewAndTakesNoTouch) {
-  for (const auto& [w, h] : {std::pair{720, 1280}, std::pair{1080, 2400}, std::pair{1200, 1600},
-                             std::pair{1600, 1000}}) {
+  for (const auto& shape : {std::pair{720, 1280}, std::pair{1080, 2400}, std::pair{1200, 1600},
+                            std::pair{1600, 1000}}) {
+    const int w = shape.first;  // plain names: clang 14 cannot capture a structured binding
+    const int h = shape.second;
     SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
     Launch(w, h);
     eng::Engine& e = s_->engine();
