@@ -1,7 +1,6 @@
 #include "engine/prefs_store.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,7 +18,6 @@ namespace eng {
 namespace {
 
 constexpr std::string_view kHeader = "vorn-prefs 1";
-constexpr const char* kTempInfix = ".tmp-";
 
 std::string ErrnoText(int err) {
   return std::strerror(err);
@@ -93,19 +91,6 @@ bool Unescape(std::string_view field, std::string& out, std::string& error) {
   return true;
 }
 
-bool WriteAll(int fd, const std::string& data) {
-  std::size_t done = 0;
-  while (done < data.size()) {
-    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 enum class ReadResult { kOk, kMissing, kFailed, kNotRegular, kTooLarge };
 
 // Reads only a regular file of at most kMaxStoreBytes: a FIFO or a device in the store's place
@@ -153,14 +138,6 @@ ReadResult ReadStoreFile(const std::string& path, std::string& out, int& err) {
 std::string FolderOf(const std::string& path) {
   std::string folder = std::filesystem::path(path).parent_path().string();
   return folder.empty() ? "." : folder;
-}
-
-// Makes a rename in `folder` durable. Best effort: some filesystems refuse fsync on folders.
-void SyncFolder(const std::string& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
 }
 
 PrefsStore::Entry IntEntry(std::int32_t value) {
@@ -292,30 +269,9 @@ PrefsStore::PrefsStore(std::string path, LogFn log) : path_(std::move(path)), lo
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   if (ec) Log("prefs: cannot create folder " + folder + ": " + ec.message());
-  RemoveLeftoverTempFiles();
+  // A save cut short by a kill leaves its temp file.
+  RemoveDeadTempFiles(path_);
   Load();
-}
-
-void PrefsStore::RemoveLeftoverTempFiles() {
-  // A save cut short by a kill leaves its temp file; one of a process still running may be in
-  // the middle of its save and is left alone.
-  const std::filesystem::path file(path_);
-  const std::string prefix = file.filename().string() + kTempInfix;
-  std::error_code ec;
-  std::filesystem::directory_iterator it(FolderOf(path_), ec);
-  if (ec) return;
-  for (const auto& entry : it) {
-    const std::string name = entry.path().filename().string();
-    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
-    const std::string_view digits = std::string_view(name).substr(prefix.size());
-    pid_t pid = 0;
-    const auto [end, status] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
-    if (status != std::errc() || end != digits.data() + digits.size() || pid <= 0) continue;
-    if (pid != ::getpid() && (::kill(pid, 0) == 0 || errno == EPERM)) continue;
-    struct stat st {};
-    if (::lstat(entry.path().c_str(), &st) != 0 || S_ISDIR(st.st_mode)) continue;
-    ::unlink(entry.path().c_str());
-  }
 }
 
 void PrefsStore::Load() {
@@ -405,25 +361,11 @@ void PrefsStore::Save() {
     fail(saveBlockedBy_);
     return;
   }
-  const std::string content = SerializePrefs(entries_);
-  const std::string tmp = path_ + kTempInfix + std::to_string(::getpid());
-  int fd = CreateTempFile(tmp);
-  if (fd < 0) {
-    fail("create " + tmp + ": " + ErrnoText(errno));
+  std::string why;
+  if (!ReplaceFile(path_, SerializePrefs(entries_), why)) {
+    fail(why);
     return;
   }
-  const auto abandon = [&](const std::string& step, int err) {
-    if (fd >= 0) ::close(fd);
-    ::unlink(tmp.c_str());
-    fail(step + " " + tmp + ": " + ErrnoText(err));
-  };
-  if (!WriteAll(fd, content)) return abandon("write", errno);
-  if (::fsync(fd) != 0) return abandon("fsync", errno);
-  const int closed = ::close(fd);
-  fd = -1;
-  if (closed != 0) return abandon("close", errno);
-  if (::rename(tmp.c_str(), path_.c_str()) != 0) return abandon("rename", errno);
-  SyncFolder(FolderOf(path_));
   lastError_.clear();
   dirty_ = false;
 }

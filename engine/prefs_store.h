@@ -78,7 +78,6 @@ class PrefsStore {
   [[nodiscard]] std::string lastError() const;
 
  private:
-  void RemoveLeftoverTempFiles();
   void Load();
   void SetAside(const std::string& reason, const std::string& outcome = "starting empty");
   void Write(const std::string& key, Entry entry);

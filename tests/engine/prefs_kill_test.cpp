@@ -24,7 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kKills = 200;
+constexpr int kKills = 400;
 
 // One value in many pieces, so that a file mixing two saves would show two numbers.
 std::string Payload(int n) {

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -54,6 +57,14 @@ class DesktopBridgeTest : public ::testing::Test {
             BridgeArg::String(std::move(message)), BridgeArg::String("app_icon")};
   }
 
+  [[nodiscard]] std::vector<std::string> FileNames() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(root_ + "/data"))
+      names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
   testsupport::TempDir tmp_{"desktop-bridge"};
   const std::string root_ = tmp_.path();
   std::vector<std::string> log_;
@@ -100,7 +111,7 @@ TEST_F(DesktopBridgeTest, ReminderPlanFollowsSetReplaceCancelAndCancelAll) {
     EXPECT_EQ(Plan(), s.plan) << s.method;
   }
   EXPECT_TRUE(log_.empty());
-  EXPECT_FALSE(fs::exists(root_ + "/data/reminders.tsv.tmp"));
+  EXPECT_EQ(FileNames(), std::vector<std::string>{"reminders.tsv"});
 }
 
 TEST_F(DesktopBridgeTest, ThePlanOutlivesTheBridge) {
@@ -120,7 +131,7 @@ TEST_F(DesktopBridgeTest, ThePlanIsWrittenThroughAFreshPrivateTempFileNeverALink
   fs::create_directories(root_ + "/data");
   const std::string victim = root_ + "/victim.txt";
   std::ofstream(victim) << "precious";
-  fs::create_symlink(victim, root_ + "/data/reminders.tsv.tmp");
+  fs::create_symlink(victim, root_ + "/data/reminders.tsv.tmp-" + std::to_string(::getpid()));
   DesktopBridge bridge(
       root_ + "/data", [this](const std::string& l) { log_.push_back(l); },
       [this] { return nowMs_; });
@@ -133,6 +144,68 @@ TEST_F(DesktopBridgeTest, ThePlanIsWrittenThroughAFreshPrivateTempFileNeverALink
   EXPECT_EQ(bridge.ReadPlan().size(), 1u);
   EXPECT_EQ(fs::status(root_ + "/data/reminders.tsv").permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// The app and the reminder delivery (started by the timer while the app runs) both write the
+// plan. Neither takes the other's temp file away: every write succeeds and the plan is always
+// one of them whole.
+TEST_F(DesktopBridgeTest, TwoProcessesWritingThePlanAtOnceNeverSpoilEachOthersWrite) {
+  constexpr int kWrites = 300;
+  const auto writePlans = [this](int id, std::vector<std::string>& log) {
+    DesktopBridge bridge(
+        root_ + "/data", [&log](const std::string& l) { log.push_back(l); },
+        [this] { return nowMs_; });
+    for (int n = 0; n < kWrites; ++n) {
+      bridge.CallStatic(kPlugin, "CancelAll", {});
+      for (int row = 0; row < 20; ++row)
+        bridge.CallStatic(kPlugin, "SetNotification",
+                          Set(row, 1000, "writer " + std::to_string(id), std::to_string(n)));
+      bridge.FlushPlan();
+    }
+  };
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t other = ::fork();
+  ASSERT_GE(other, 0);
+  if (other == 0) {
+    ::close(ready[0]);
+    (void)!::write(ready[1], "x", 1);
+    std::vector<std::string> log;
+    writePlans(2, log);
+    ::_exit(log.empty() ? 0 : 1);
+  }
+  ::close(ready[1]);
+  char c;
+  ASSERT_EQ(::read(ready[0], &c, 1), 1);
+  ::close(ready[0]);
+  writePlans(1, log_);
+  int status = 0;
+  ASSERT_EQ(::waitpid(other, &status, 0), other);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other writer failed";
+  EXPECT_TRUE(log_.empty()) << log_.front();
+  const std::vector<PlannedReminder> plan = DesktopBridge(root_ + "/data").ReadPlan();
+  ASSERT_EQ(plan.size(), 20u) << Plan();
+  for (const PlannedReminder& r : plan) {
+    EXPECT_EQ(r.title, plan[0].title);
+    EXPECT_EQ(r.message, std::to_string(kWrites - 1));
+  }
+  EXPECT_EQ(FileNames(), std::vector<std::string>{"reminders.tsv"});
+}
+
+// A write cut short by a kill leaves its temp file; the next write removes it, but never the
+// temp file of a process still running, which may be writing.
+TEST_F(DesktopBridgeTest, TempFilesOfKilledWritesAreRemovedAndALiveWritersKept) {
+  fs::create_directories(root_ + "/data");
+  const pid_t dead = ::fork();
+  if (dead == 0) ::_exit(0);
+  ::waitpid(dead, nullptr, 0);
+  const std::string live = "reminders.tsv.tmp-" + std::to_string(::getppid());
+  for (const std::string& name : {"reminders.tsv.tmp-" + std::to_string(dead), live})
+    std::ofstream(root_ + "/data/" + name) << "id\tdue_unix_ms";
+  DesktopBridge bridge(root_ + "/data", {}, [this] { return nowMs_; });
+  bridge.CallStatic(kPlugin, "SetNotification", Set(5, 1000, "a", "b"));
+  bridge.FlushPlan();
+  EXPECT_EQ(FileNames(), (std::vector<std::string>{"reminders.tsv", live}));
 }
 
 TEST_F(DesktopBridgeTest, ManyCallsInAFrameWriteThePlanOnce) {

@@ -110,14 +110,39 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"CommentGluedToAWord", "wait 1#soon\n", "1: wait needs"}),
     [](const auto& p) { return std::string(p.param.name); });
 
-TEST_F(DriverProcess, PathThatDoesNotExistExitsTwoAfterTheLinesBefore) {
-  const Outcome o = Run("wait 3\ntap Canvas/NoSuchButton\nwait 1\n");
+struct FailedLine {
+  const char* name;
+  const char* script;
+  const char* message;  // after "s.txt:"
+};
+
+class DriverFailedLine : public DriverProcess, public ::testing::WithParamInterface<FailedLine> {};
+
+// A well-formed line the running app cannot carry out ends the run with its place, wherever it
+// stands; what ran before it is reported.
+TEST_P(DriverFailedLine, ExitsTwoNamingFileLineAndTheProblem) {
+  const Outcome o = Run(GetParam().script);
   EXPECT_EQ(o.exitCode, 2);
-  EXPECT_NE(o.err.find(dir_.file("s.txt") + ":2: no object at path 'Canvas/NoSuchButton'"),
-            std::string::npos)
-      << o.err;
-  EXPECT_FALSE(OfKind(o, "scene").empty());  // what ran before is reported
+  EXPECT_NE(o.err.find(dir_.file("s.txt") + ":" + GetParam().message), std::string::npos) << o.err;
+  EXPECT_FALSE(OfKind(o, "scene").empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, DriverFailedLine,
+    ::testing::Values(
+        FailedLine{"NoObjectAtThePath", "wait 3\ntap Canvas/NoSuchButton\nwait 1\n",
+                   "2: no object at path 'Canvas/NoSuchButton'"},
+        FailedLine{"NoObjectBeforeTheFirstWait", "tap Canvas/NoSuchButton\nwait 1\n",
+                   "1: no object at path 'Canvas/NoSuchButton'"},
+        FailedLine{"DumpOfNoObject", "wait 3\ndump Canvas/Nothing\n",
+                   "2: no object at path 'Canvas/Nothing'"},
+        FailedLine{"NoDialogOpen", "wait 3\ndialog positive\n", "2: no dialog is open"},
+        FailedLine{"DialogWithoutThatButton", "wait 3\nkey back\ndialog neutral\n",
+                   "3: the open dialog has no neutral button"},
+        FailedLine{"NoGateOpen", "wait 3\ngate answer\n", "2: no grown-up gate is open"},
+        FailedLine{"ScreenshotThatCannotBeWritten", "wait 3\nscreenshot /proc/none/shot.png\n",
+                   "2: screenshot"}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 struct BadOption {
   const char* name;
@@ -209,19 +234,26 @@ TEST_F(DriverProcess, EveryLinePrintedIsValidUtf8EvenForRawBytesInTheStore) {
   EXPECT_NE(state[0].find("\"Bad\xEF\xBF\xBDKey\":\"x\""), std::string::npos) << state[0];
 }
 
-// Every script line that cannot be carried out ends the run with its place, wherever it stands.
-TEST_F(DriverProcess, APrefLineBeforeTheFirstWaitThatCannotBeSavedExitsTwo) {
-  WriteFile(dir_.file("s.txt"),
-            "pref isVoiceOver int 1\npref Long text " + std::string(2000, 'x') + "\nwait 3\n");
-  // A file size limit of 1024 bytes: the store with the long text cannot be written.
-  const std::string cmd = "trap '' XFSZ; ulimit -f 1; timeout 120 '" + std::string(VORN_BINARY) +
-                          "' --headless --data-dir '" + dir_.file("data") + "' --script '" +
-                          dir_.file("s.txt") + "' > '" + dir_.file("out.txt") + "' 2> '" +
-                          dir_.file("err.txt") + "'";
-  const Outcome o = Collect(std::system(("bash -c \"" + cmd + "\"").c_str()));
-  EXPECT_EQ(o.exitCode, 2);
-  EXPECT_NE(o.err.find(dir_.file("s.txt") + ":2: cannot save"), std::string::npos) << o.err;
-  EXPECT_TRUE(o.out.empty());
+// A pref line whose save fails ends the run with its place, before the app starts (the store a
+// previous run left) as well as while it runs.
+TEST_F(DriverProcess, APrefLineThatCannotBeSavedExitsTwoBeforeOrAfterTheFirstWait) {
+  const std::string text = "pref Long text " + std::string(2000, 'x') + "\n";
+  for (const std::string& script :
+       {"pref isVoiceOver int 1\n" + text + "wait 3\n", "wait 0.5\n" + text + "wait 3\n"}) {
+    WriteFile(dir_.file("s.txt"), script);
+    // A file size limit of 1024 bytes: the store with the long text cannot be written.
+    const std::string cmd = "trap '' XFSZ; ulimit -f 1; timeout 120 '" + std::string(VORN_BINARY) +
+                            "' --headless --data-dir '" + dir_.file("data") + "' --script '" +
+                            dir_.file("s.txt") + "' > '" + dir_.file("out.txt") + "' 2> '" +
+                            dir_.file("err.txt") + "'";
+    const Outcome o = Collect(std::system(("bash -c \"" + cmd + "\"").c_str()));
+    EXPECT_EQ(o.exitCode, 2) << script.substr(0, 30);
+    EXPECT_NE(o.err.find(dir_.file("s.txt") + ":2: cannot save"), std::string::npos) << o.err;
+    if (script[0] == 'p') {
+      EXPECT_TRUE(o.out.empty());
+    }
+    std::filesystem::remove_all(dir_.file("data"));
+  }
 }
 
 TEST_F(DriverProcess, ADataFolderThatCannotBeMadeExitsTwo) {

@@ -20,8 +20,6 @@ TEST_P(RandomPlay, KeepsEveryInvariant) {
   const testsupport::TempDir dir("random_play");
   o.dataDir = dir.path();
   o.assetDir = VORN_ASSET_DIR;
-  // Two music tracks may still play at once after fast screen changes: checked once mended.
-  o.checkMusic = false;
   const RandomPlayResult r = RunRandomPlay(o);
   EXPECT_EQ(r.events, o.events);
   for (const std::string& v : r.violations) ADD_FAILURE() << v;

@@ -47,17 +47,6 @@ std::vector<std::string> SplitTabs(const std::string& line) {
   }
 }
 
-bool WriteAll(int fd, const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 }  // namespace
 
 std::optional<std::string> DesktopUrlFor(const std::string& url) {
@@ -206,19 +195,10 @@ void DesktopBridge::WritePlan(const std::vector<PlannedReminder>& plan) {
     out << r.id << '\t' << r.dueUnixMs << '\t' << FormatDateText(due) << '\t' << OneField(r.title)
         << '\t' << OneField(r.message) << '\n';
   }
-  const std::string path = planPath();
-  const std::string temp = path + ".tmp";
-  const int fd = CreateTempFile(temp);
-  if (fd < 0) {
-    Log("Cannot write " + temp + ": " + std::strerror(errno));
-    return;
-  }
-  const bool ok = WriteAll(fd, out.str()) && ::fsync(fd) == 0;
-  ::close(fd);
-  if (!ok || ::rename(temp.c_str(), path.c_str()) != 0) {
-    Log("Cannot write " + path + ": " + std::strerror(errno));
-    ::unlink(temp.c_str());
-  }
+  // The app and the reminder delivery both write the plan; each through a temp file of its own.
+  RemoveDeadTempFiles(planPath());
+  if (std::string why; !ReplaceFile(planPath(), out.str(), why))
+    Log("Cannot write " + planPath() + ": " + why);
 }
 
 void DesktopBridge::CallStatic(const std::string& className, const std::string& method,

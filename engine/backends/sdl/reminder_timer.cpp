@@ -8,9 +8,9 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 
 #include "engine/backends/sdl/session_bus.h"
+#include "engine/temp_file.h"
 
 namespace eng {
 
@@ -35,18 +35,9 @@ bool ValidUtf8(const std::string& s) {
 }
 
 // Written whole or not at all: a half-written unit would be read by the next reload.
-bool WriteFileAtomically(const std::filesystem::path& path, const std::string& text) {
-  const std::filesystem::path temp = path.string() + ".tmp";
-  {
-    std::ofstream out(temp, std::ios::trunc);
-    out << text;
-    out.flush();
-    if (!out) return false;
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, path, ec);
-  if (ec) std::filesystem::remove(temp, ec);
-  return !ec;
+bool WriteUnitFile(const std::filesystem::path& path, const std::string& text, std::string& why) {
+  RemoveDeadTempFiles(path.string());
+  return ReplaceFile(path.string(), text, why);
 }
 
 }  // namespace
@@ -183,9 +174,10 @@ bool ReminderTimer::Arm(const std::vector<std::int64_t>& dueUnixMs) {
   const std::filesystem::path dir = setup_.unitDir;
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
-  if (!WriteFileAtomically(dir / kReminderServiceUnit, *service) ||
-      !WriteFileAtomically(dir / kReminderTimerUnit, ReminderTimerText(dueUnixMs))) {
-    if (log_) log_("Cannot write the reminder timer into " + dir.string());
+  std::string why;
+  if (!WriteUnitFile(dir / kReminderServiceUnit, *service, why) ||
+      !WriteUnitFile(dir / kReminderTimerUnit, ReminderTimerText(dueUnixMs), why)) {
+    if (log_) log_("Cannot write the reminder timer into " + dir.string() + ": " + why);
     return false;
   }
   const char* timer = kReminderTimerUnit;
