@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
+#include <regex>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -118,6 +122,43 @@ TEST_F(ScreensLook, TheCrescentKeepsClearOfTheTitlesOnEveryScreen) {
     EXPECT_FALSE(Overlap(body, e.ScreenRect(At("Canvas/Title"))));
     EXPECT_FALSE(Overlap(body, e.ScreenRect(At("Canvas/Subtitle"))));
     EXPECT_EQ(Overflows(), std::vector<std::string>{});
+  }
+}
+
+// The sparkles of the home sky never land on the titles: the backdrop grows with the window,
+// so each window shape brings another part of the sky behind them.
+TEST_F(ScreensLook, TheSkysSparklesKeepClearOfTheTitlesOnEveryScreen) {
+  for (const auto& [w, h] : {std::pair{720, 1280}, std::pair{1080, 2340}, std::pair{1080, 2400},
+                             std::pair{1200, 1600}, std::pair{1600, 1000}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    Launch(w, h);
+    eng::Engine& e = s_->engine();
+    const eng::DrawList list = e.BuildDrawList();
+    const auto backdrop = std::find_if(list.items.begin(), list.items.end(), [](const auto& i) {
+      return i.kind == eng::DrawItem::Kind::Picture && i.sprite && i.sprite->name == "home_bg";
+    });
+    ASSERT_NE(backdrop, list.items.end());
+    std::ifstream in(backdrop->sprite->file);
+    const std::string svg{std::istreambuf_iterator<char>(in), {}};
+    const float k = backdrop->dest.w / 720;  // the art is drawn 720 x 1280
+    int sparkles = 0;
+    const std::regex polygon(R"re(<polygon points="([^"]+)")re");
+    for (auto m = std::sregex_iterator(svg.begin(), svg.end(), polygon);
+         m != std::sregex_iterator(); ++m) {
+      std::istringstream points((*m)[1].str());
+      float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f, x, y;
+      char comma;
+      while (points >> x >> comma >> y) {
+        x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+      }
+      const eng::RectF shown{backdrop->dest.x + x0 * k, backdrop->dest.y + y0 * k, (x1 - x0) * k,
+                             (y1 - y0) * k};
+      ++sparkles;
+      for (const char* title : {"Canvas/Title", "Canvas/Subtitle"})
+        EXPECT_FALSE(Overlap(shown, e.ScreenRect(At(title))))
+            << "the sparkle at " << x0 << "," << y0 << " of the art is on " << title;
+    }
+    EXPECT_GT(sparkles, 0);
   }
 }
 
