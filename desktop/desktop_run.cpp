@@ -11,10 +11,6 @@
 #include "engine/engine.h"
 #include "startup/app_launch.h"
 
-#ifndef VORN_DEFAULT_ASSET_DIR
-#define VORN_DEFAULT_ASSET_DIR "assets"
-#endif
-
 namespace {
 
 std::string ProgramPath() {

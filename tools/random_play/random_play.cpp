@@ -17,10 +17,6 @@
 #include "minigame/minigame_manager.h"
 #include "minigame/minigame_options.h"
 
-#ifndef VORN_DEFAULT_ASSET_DIR
-#define VORN_DEFAULT_ASSET_DIR "assets"
-#endif
-
 namespace {
 
 // Seconds without input after which every screen has finished its motions, fades and sounds.

@@ -1,0 +1,427 @@
+#include "desktop/driver_commands.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <sstream>
+
+#include "app/parental_gate.h"
+#include "app/vorn_init.h"
+#include "desktop/clock_text.h"
+#include "desktop/headless_session.h"
+#include "engine/backends/sdl/screenshot.h"
+#include "engine/dump.h"
+#include "engine/prefs_store.h"
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+// Largest magnitudes the commands take: a day of game time, a screen far larger than any, a
+// device clock moved by centuries.
+constexpr double kMaxWaitSeconds = 86400;
+constexpr double kMaxDragSeconds = 600;
+constexpr double kMaxPixels = 1e6;
+constexpr double kMaxClockJumpSeconds = 1e10;
+const std::string kPixels = " (pixels within ±1000000)";
+
+// Frames a back key may take to reach a fixed tick before the driver gives up on it.
+constexpr int kMaxFramesForKey = 8;
+
+// A plain decimal number (optional sign, fraction, exponent) that a double holds as it is
+// written: no infinity, no NaN, nothing that overflows or is too small to hold.
+bool Number(const std::string& s, double& out) {
+  std::string_view text = s;
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  if (text.empty() || !(std::isdigit(static_cast<unsigned char>(text.front())) ||
+                        text.front() == '-' || text.front() == '.'))
+    return false;
+  const char* end = text.data() + text.size();
+  const auto [p, ec] = std::from_chars(text.data(), end, out, std::chars_format::general);
+  if (ec != std::errc() || p != end || !std::isfinite(out)) return false;
+  // Coordinates go on as floats: a value a float cannot hold in full precision is refused too.
+  return out == 0 || std::fabs(out) >= static_cast<double>(std::numeric_limits<float>::min());
+}
+
+bool NumberIn(const std::string& s, double lo, double hi) {
+  double d = 0;
+  return Number(s, d) && d >= lo && d <= hi;
+}
+
+bool Pixels(const Args& a, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i)
+    if (!NumberIn(a[i], -kMaxPixels, kMaxPixels)) return false;
+  return true;
+}
+
+// The value of a number the form check has accepted.
+double ValueOf(const std::string& s) {
+  double d = 0;
+  Number(s, d);
+  return d;
+}
+
+float PixelOf(const std::string& s) {
+  return static_cast<float>(ValueOf(s));
+}
+
+std::string Join(const Args& parts) {
+  std::string s;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (i > 0) s += ' ';
+    s += parts[i];
+  }
+  return s;
+}
+
+eng::GameObject* Resolve(HeadlessSession& s, const std::string& path, std::string* error) {
+  eng::GameObject* o = s.engine().FindByPath(path);
+  if (!o && error) *error = "no object at path '" + path + "'";
+  return o;
+}
+
+eng::Vec2 CentreOf(HeadlessSession& s, eng::GameObject& o) {
+  const eng::RectF r = s.engine().ScreenRect(o);
+  return {r.x + r.w / 2, r.y + r.h / 2};
+}
+
+// A finger down and up at `p`, a frame each.
+void TapAt(HeadlessSession& s, eng::Vec2 p) {
+  s.engine().input().PointerDown(0, p);
+  s.Frame();
+  s.engine().input().PointerUp(0, p);
+  s.Frame();
+}
+
+// Answers the open grown-up gate rightly ("answer"), wrongly ("wrong"), or closes it, pressed
+// key by key as a grown-up would.
+bool AnswerGate(HeadlessSession& s, const std::string& how, std::string* error) {
+  auto* gate = s.engine().FindObjectOfType<ParentalGate>();
+  if (!gate || !gate->isOpen()) {
+    if (error) *error = "no grown-up gate is open";
+    return false;
+  }
+  std::vector<std::string> keys;
+  if (how == "close") {
+    keys.push_back("Close");
+  } else {
+    keys.assign(gate->typed().size(), "Erase");  // whatever was typed before goes first
+    // One more than the answer is still two digits: answers run from 10 to 81.
+    const int n = how == "answer" ? gate->expected() : gate->expected() + 1;
+    for (const char d : std::to_string(n)) keys.push_back(std::string("Key") + d);
+    keys.push_back("OK");
+  }
+  eng::GameObject* card = gate->gameObject().FindChild("Card");
+  for (const std::string& k : keys) {
+    eng::GameObject* key = card ? card->FindChild(k) : nullptr;
+    if (!key) {
+      if (error) *error = "the grown-up gate has no key " + k;
+      return false;
+    }
+    TapAt(s, CentreOf(s, *key));
+    if (s.finished()) break;
+  }
+  return true;
+}
+
+bool WritePref(eng::PrefsStore& prefs, const ScriptLine& l, std::string* error) {
+  const std::string& key = l.args[0];
+  if (l.args[1] == "int")
+    prefs.SetInt(key, static_cast<std::int32_t>(std::stol(l.args[2])));
+  else if (l.args[1] == "text")
+    prefs.SetString(key, l.args[2]);
+  else
+    prefs.DeleteKey(key);
+  if (!prefs.lastError().empty()) {
+    if (error) *error = prefs.lastError();
+    return false;
+  }
+  return true;
+}
+
+void EmitState(eng::Engine& engine) {
+  const eng::PrefsStore& prefs = engine.prefs();
+  eng::Json::Object store;
+  for (const auto& [k, e] : prefs.entries())
+    store.emplace_back(k, e.isInt ? eng::Json(e.intValue) : eng::Json(e.text));
+  engine.trace().Emit(
+      "state",
+      {{"Vorn_Init", eng::Json(eng::Json::Object{
+                         {"VORN_BGM", Vorn_Init::VORN_BGM},
+                         {"VORN_VO", Vorn_Init::VORN_VO},
+                         {"AnalyticTracker", static_cast<bool>(Vorn_Init::AnalyticTracker)},
+                         {"isEnglish", Vorn_Init::isEnglish},
+                         {"BannerAds_NotLoaded", Vorn_Init::BannerAds_NotLoaded},
+                         {"sceneNum", Vorn_Init::sceneNum}})},
+       {"TransitionEffect",
+        eng::Json(eng::Json::Object{{"isTransitioning", TransitionEffect::isTransitioning}})},
+       {"scene", engine.activeSceneName()},
+       {"prefs", eng::Json(std::move(store))}});
+}
+
+std::string NoArguments(const Args& a, const std::string& command) {
+  return a.empty() ? std::string() : command + " takes no arguments";
+}
+
+std::string NeedsPath(const Args& a, const std::string& command) {
+  return a.empty() ? command + " needs the path of an object" : std::string();
+}
+
+// Press and release at an object: the finger down, up, or both.
+bool FingerAtObject(HeadlessSession& s, const ScriptLine& l, bool down, bool up,
+                    std::string* error) {
+  eng::GameObject* o = Resolve(s, Join(l.args), error);
+  if (!o) return false;
+  const eng::Vec2 p = CentreOf(s, *o);
+  if (down) {
+    s.engine().input().PointerDown(0, p);
+    s.Frame();
+  }
+  if (up) {
+    s.engine().input().PointerUp(0, p);
+    s.Frame();
+  }
+  return true;
+}
+
+const DriverCommand kCommands[] = {
+    {.name = "wait",
+     .form = [](const Args& a) -> std::string {
+       if (a.size() != 1 || !NumberIn(a[0], 0, kMaxWaitSeconds))
+         return "wait needs a number of seconds from 0 to 86400";
+       return {};
+     },
+     .run =
+         [](HeadlessSession& s, const ScriptLine& l, std::string*) {
+           s.Wait(ValueOf(l.args[0]));
+           return true;
+         },
+     .endsSetUp = true},
+    {.name = "tap",
+     .form = [](const Args& a) { return NeedsPath(a, "tap"); },
+     .run = [](HeadlessSession& s, const ScriptLine& l,
+               std::string* error) { return FingerAtObject(s, l, true, true, error); }},
+    {.name = "press",
+     .form = [](const Args& a) { return NeedsPath(a, "press"); },
+     .run = [](HeadlessSession& s, const ScriptLine& l,
+               std::string* error) { return FingerAtObject(s, l, true, false, error); }},
+    {.name = "release",
+     .form = [](const Args& a) { return NeedsPath(a, "release"); },
+     .run = [](HeadlessSession& s, const ScriptLine& l,
+               std::string* error) { return FingerAtObject(s, l, false, true, error); }},
+    {.name = "touch",
+     .form = [](const Args& a) -> std::string {
+       if (a.size() != 2 || !Pixels(a, 2)) return "touch needs X Y in screen pixels" + kPixels;
+       return {};
+     },
+     .run =
+         [](HeadlessSession& s, const ScriptLine& l, std::string*) {
+           TapAt(s, {PixelOf(l.args[0]), PixelOf(l.args[1])});
+           return true;
+         }},
+    {.name = "drag",
+     .form = [](const Args& a) -> std::string {
+       if (a.size() != 5 || !Pixels(a, 4) || !NumberIn(a[4], 0, kMaxDragSeconds))
+         return "drag needs X1 Y1 X2 Y2 SECONDS" + kPixels + ", seconds from 0 to 600";
+       return {};
+     },
+     .run =
+         [](HeadlessSession& s, const ScriptLine& l, std::string*) {
+           const auto& a = l.args;
+           eng::Input& input = s.engine().input();
+           const eng::Vec2 from{PixelOf(a[0]), PixelOf(a[1])}, to{PixelOf(a[2]), PixelOf(a[3])};
+           const long frames = std::max(1L, std::lround(ValueOf(a[4]) / HeadlessSession::kFrame));
+           input.PointerDown(0, from);
+           s.Frame();
+           for (long i = 1; i <= frames && !s.finished(); ++i) {
+             const float k = static_cast<float>(i) / static_cast<float>(frames);
+             input.PointerMove(0, {from.x + (to.x - from.x) * k, from.y + (to.y - from.y) * k});
+             s.Frame();
+           }
+           input.PointerUp(0, to);
+           s.Frame();
+           return true;
+         }},
+    {.name = "key",
+     .form = [](const Args& a) -> std::string {
+       if (a.size() != 1 || a[0] != "back") return "key knows only 'back'";
+       return {};
+     },
+     .run =
+         [](HeadlessSession& s, const ScriptLine&, std::string*) {
+           eng::Engine& e = s.engine();
+           // A paused app is in the background: the key goes to whatever is in front, not to it.
+           if (e.paused()) return true;
+           e.input().KeyDown(eng::Key::Escape);
+           e.input().KeyUp(eng::Key::Escape);
+           s.Frame();
+           // A frame without a fixed tick keeps the release waiting: run the frame that delivers
+           // it. Fixed ticks come at least every other frame, so this ends within a few frames.
+           for (int i = 0; i < kMaxFramesForKey && !s.finished() && !e.paused() &&
+                           e.input().GetKeyUp(eng::Key::Escape);
+                ++i)
+             s.Frame();
+           return true;
+         }},
+    {.name = "pause",
+     .form = [](const Args& a) { return NoArguments(a, "pause"); },
+     .run =
+         [](HeadlessSession& s, const ScriptLine&, std::string*) {
+           s.engine().SetPaused(true);
+           return true;
+         }},
+    {.name = "resume",
+     .form = [](const Args& a) { return NoArguments(a, "resume"); },
+     .run =
+         [](HeadlessSession& s, const ScriptLine&, std::string*) {
+           s.engine().SetPaused(false);
+           return true;
+         }},
+    {.name = "quit",
+     .form = [](const Args& a) { return NoArguments(a, "quit"); },
+     .run =
+         [](HeadlessSession& s, const ScriptLine&, std::string*) {
+           s.Finish();
+           return true;
+         }},
+    {.name = "dialog",
+     .form = [](const Args& a) -> std::string {
+       if (a.size() != 1 ||
+           (a[0] != "positive" && a[0] != "negative" && a[0] != "neutral" && a[0] != "dismiss"))
+         return "dialog needs positive, negative, neutral or dismiss";
+       return {};
+     },
+     .run =
+         [](HeadlessSession& s, const ScriptLine& l, std::string* error) {
+           const std::string& button = l.args[0];
+           eng::HeadlessBridge& bridge = s.backend().headlessBridge();
+           if (!bridge.openDialog()) {
+             if (error) *error = "no dialog is open";
+             return false;
+           }
+           const bool ok = button == "dismiss"
+                               ? bridge.Dismiss()
+                               : bridge.Press(button == "positive"   ? eng::DialogButton::Positive
+                                              : button == "negative" ? eng::DialogButton::Negative
+                                                                     : eng::DialogButton::Neutral);
+           if (!ok && error) *error = "the open dialog has no " + button + " button";
+           return ok;
+         }},
+    {.name = "clock",
+     .form = [](const Args& a) -> std::string {
+       if (a.size() == 2 && a[0] == "advance" &&
+           NumberIn(a[1], -kMaxClockJumpSeconds, kMaxClockJumpSeconds))
+         return {};
+       if (a.size() == 2 && a[0] == "offset" && ParseUtcOffset(a[1])) return {};
+       return "clock needs 'advance SECONDS' (within ±1e10) or 'offset ±HH:MM'";
+     },
+     .run =
+         [](HeadlessSession& s, const ScriptLine& l, std::string*) {
+           if (l.args[0] == "advance")
+             s.backend().virtualClock().Advance(ValueOf(l.args[1]));
+           else
+             s.backend().virtualClock().SetOffsetMinutes(*ParseUtcOffset(l.args[1]));
+           return true;
+         }},
+    {.name = "dump",
+     .form = [](const Args&) { return std::string(); },
+     .run =
+         [](HeadlessSession& s, const ScriptLine& l, std::string* error) {
+           if (l.args.empty()) {
+             s.engine().trace().Emit("dump", {{"tree", eng::DumpScene(s.engine())}});
+             return true;
+           }
+           eng::GameObject* o = Resolve(s, Join(l.args), error);
+           if (!o) return false;
+           s.engine().trace().Emit("dump", {{"tree", eng::DumpObject(*o)}});
+           return true;
+         }},
+    {.name = "state",
+     .form = [](const Args& a) { return NoArguments(a, "state"); },
+     .run =
+         [](HeadlessSession& s, const ScriptLine&, std::string*) {
+           EmitState(s.engine());
+           return true;
+         }},
+    {.name = "pref",
+     // A text keeps its inner spaces: everything after "text" and one space.
+     .words =
+         [](std::string_view rest) {
+           Args w = SplitWords(rest);
+           if (w.size() >= 2 && w[1] == "text") {
+             const std::size_t at = rest.find("text", rest.find(w[0]) + w[0].size());
+             std::string value(rest.substr(at + 4));
+             if (!value.empty() && value[0] == ' ') value.erase(0, 1);
+             w.resize(2);
+             w.push_back(std::move(value));
+           }
+           return w;
+         },
+     .form = [](const Args& a) -> std::string {
+       if (a.size() == 3 && a[1] == "int") {
+         // Plain decimal digits only: the value is written as std::stol reads it.
+         std::int32_t n = 0;
+         const char* end = a[2].data() + a[2].size();
+         const auto [p, ec] = std::from_chars(a[2].data(), end, n);
+         if (ec != std::errc() || p != end) return "pref KEY int needs a whole 32-bit number";
+         return {};
+       }
+       if (a.size() == 3 && a[1] == "text") return {};
+       if (a.size() == 2 && a[1] == "delete") return {};
+       return "pref needs 'KEY int N', 'KEY text T' or 'KEY delete'";
+     },
+     .run = [](HeadlessSession& s, const ScriptLine& l,
+               std::string* error) { return WritePref(s.engine().prefs(), l, error); },
+     // Before the app starts: as a previous run would have left the store.
+     .beforeLaunch = [](HeadlessSession& s, const ScriptLine& l,
+                        std::string* error) { return WritePref(s.PrefsBeforeLaunch(), l, error); }},
+    {.name = "screenshot",
+     .form = [](const Args& a) -> std::string {
+       if (a.size() != 1) return "screenshot needs one FILE.png";
+       return {};
+     },
+     .run =
+         [](HeadlessSession& s, const ScriptLine& l, std::string* error) {
+           const std::string& file = l.args[0];
+           eng::Engine& e = s.engine();
+           std::string why;
+           // What cannot be drawn as laid out (a text too long for its box) goes to the log.
+           const auto log = [&e](const std::string& line) { e.log().Error(line); };
+           if (!eng::SaveScreenshot(e.BuildDrawList(), e.assets(), file, &why, log)) {
+             if (error) *error = "screenshot " + file + " failed: " + why;
+             return false;
+           }
+           e.trace().Emit("screenshot", {{"file", file}});
+           return true;
+         }},
+    {.name = "gate",
+     .form = [](const Args& a) -> std::string {
+       if (a.size() != 1 || (a[0] != "answer" && a[0] != "wrong" && a[0] != "close"))
+         return "gate needs answer, wrong or close";
+       return {};
+     },
+     .run = [](HeadlessSession& s, const ScriptLine& l,
+               std::string* error) { return AnswerGate(s, l.args[0], error); }},
+};
+
+}  // namespace
+
+std::span<const DriverCommand> DriverCommands() {
+  return kCommands;
+}
+
+const DriverCommand* FindDriverCommand(std::string_view name) {
+  for (const DriverCommand& c : kCommands)
+    if (c.name == name) return &c;
+  return nullptr;
+}
+
+std::vector<std::string> SplitWords(std::string_view text) {
+  std::istringstream in{std::string(text)};
+  std::vector<std::string> words;
+  for (std::string w; in >> w;) words.push_back(w);
+  return words;
+}
