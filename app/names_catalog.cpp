@@ -56,7 +56,7 @@ class CatalogReader {
   CatalogReader(const std::string& path, int expectedCount)
       : path_(path), expectedCount_(expectedCount) {}
 
-  NamesCatalog Read() {
+  eng::Result<NamesCatalog> Read() {
     std::ifstream in(path_, std::ios::binary);
     if (!in) return Fail(path_ + ": cannot open");
     // read() reports a failed read (a directory, an I/O error) as badbit; istreambuf_iterator would
@@ -70,7 +70,7 @@ class CatalogReader {
     return Parse(content);
   }
 
-  NamesCatalog Parse(std::string_view content) {
+  eng::Result<NamesCatalog> Parse(std::string_view content) {
     NamesCatalog catalog;
     std::vector<std::string_view> lines = Split(content, '\n');
     // A final line end is the norm, not an empty row.
@@ -93,11 +93,7 @@ class CatalogReader {
   }
 
  private:
-  static NamesCatalog Fail(std::string message) {
-    NamesCatalog failed;
-    failed.error = std::move(message);
-    return failed;
-  }
+  static eng::Failure Fail(std::string message) { return eng::Failure{std::move(message)}; }
 
   static std::string CheckHeader(std::string_view line) {
     if (line.substr(0, kUtf8Bom.size()) == kUtf8Bom) return "header starts with a byte order mark";
@@ -173,23 +169,21 @@ class CatalogReader {
 
 }  // namespace
 
-NamesCatalog LoadNamesCatalog(const std::string& path, int expectedCount) {
+eng::Result<NamesCatalog> LoadNamesCatalog(const std::string& path, int expectedCount) {
   try {
     return CatalogReader(path, expectedCount).Read();
   } catch (...) {
     // Only allocation can throw here. The app must report it rather than die on start-up; the
     // fallback text is short enough not to allocate.
-    NamesCatalog failed;
     try {
-      failed.error = path + ": cannot read";
+      return eng::Failure{path + ": cannot read"};
     } catch (...) {
-      failed.error = "cannot read";
+      return eng::Failure{"cannot read"};
     }
-    return failed;
   }
 }
 
-NamesCatalog ParseNamesCatalog(std::string_view content, const std::string& name,
-                               int expectedCount) {
+eng::Result<NamesCatalog> ParseNamesCatalog(std::string_view content, const std::string& name,
+                                            int expectedCount) {
   return CatalogReader(name, expectedCount).Parse(content);
 }

@@ -3,6 +3,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/result.h"
+
 // One of the 99 names, as the flash cards and the quiz show it.
 struct DivineName {
   int number = 0;      // 1..99
@@ -14,14 +16,14 @@ struct DivineName {
 
 struct NamesCatalog {
   std::vector<DivineName> names;  // names[i].number == i + 1
-  std::string error;              // empty on success
-  [[nodiscard]] bool ok() const { return error.empty(); }
 };
 
-// Reads and checks the tab-separated names file. On bad content returns an error naming the file,
-// the row (1-based line number in the file) and the field, e.g.
+// Reads and checks the tab-separated names file. Bad content is a failure naming the file, the
+// row (1-based line number in the file) and the field, e.g.
 // "content/names.tsv: row 13: field 'malay' is empty". Never throws, never crashes.
-[[nodiscard]] NamesCatalog LoadNamesCatalog(const std::string& path, int expectedCount = 99);
-// The same checks on content already read; `name` stands for the file in the errors.
-[[nodiscard]] NamesCatalog ParseNamesCatalog(std::string_view content, const std::string& name,
-                                             int expectedCount = 99);
+[[nodiscard]] eng::Result<NamesCatalog> LoadNamesCatalog(const std::string& path,
+                                                         int expectedCount = 99);
+// The same checks on content already read; `name` stands for the file in the failures.
+[[nodiscard]] eng::Result<NamesCatalog> ParseNamesCatalog(std::string_view content,
+                                                          const std::string& name,
+                                                          int expectedCount = 99);

@@ -3,16 +3,18 @@
 #include <cstdio>
 #include <map>
 
-const NamesCatalog& NamesContent(const std::string& assetRoot) {
-  static std::map<std::string, NamesCatalog> cache;
+const eng::Result<NamesCatalog>& ReadNamesContent(const std::string& assetRoot) {
+  static std::map<std::string, eng::Result<NamesCatalog>> cache;
   auto it = cache.find(assetRoot);
   if (it == cache.end())
     it = cache.emplace(assetRoot, LoadNamesCatalog(assetRoot + "/content/names.tsv")).first;
   return it->second;
 }
 
-std::string CheckNamesContent(const std::string& assetRoot) {
-  return NamesContent(assetRoot).error;
+const NamesCatalog& NamesContent(const std::string& assetRoot) {
+  static const NamesCatalog kNone;
+  const eng::Result<NamesCatalog>& read = ReadNamesContent(assetRoot);
+  return read ? *read : kNone;
 }
 
 std::string NameClipName(int index) {

@@ -119,20 +119,19 @@ int RunScript(const LaunchOptions& options, std::ostream& out, std::ostream& err
   }
   std::stringstream text;
   text << in.rdbuf();
-  std::string problem;
-  auto script = ParseScript(options.script, text.str(), &problem);
+  const eng::Result<Script> script = ParseScript(options.script, text.str());
   if (!script) {
-    err << "error: " << problem << "\n";
+    err << "error: " << script.error() << "\n";
     return 2;
   }
-  if (options.clock && !ParseLaunchClock(*options.clock)) {
-    err << "error: --clock needs a local time like 2026-12-22T09:30:00+08:00, got '"
-        << *options.clock << "'\n";
-    return 2;
-  }
+  if (options.clock)
+    if (const auto clock = ParseLaunchClock(*options.clock); !clock) {
+      err << "error: " << clock.error() << "\n";
+      return 2;
+    }
   const std::string assets = options.assetDir.empty() ? VORN_DEFAULT_ASSET_DIR : options.assetDir;
-  if (const std::string bad = CheckNamesContent(assets); !bad.empty()) {
-    err << "error: " << bad << "\n";
+  if (const auto& names = ReadNamesContent(assets); !names) {
+    err << "error: " << names.error() << "\n";
     return 2;
   }
   HeadlessSession session(options);

@@ -26,60 +26,53 @@ std::string DefaultDataDir() {
   return ".vorn-names";
 }
 
-ParsedOptions ParseLaunchOptions(const std::vector<std::string>& args) {
-  ParsedOptions r;
-  LaunchOptions& o = r.options;
-  auto need = [&](std::size_t i, std::size_t n, const std::string& name) {
-    if (i + n < args.size()) return true;
-    r.error = "option " + name + " needs " + std::to_string(n) + " value" + (n > 1 ? "s" : "");
-    return false;
+eng::Result<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& args) {
+  LaunchOptions o;
+  auto missing = [&](std::size_t i, std::size_t n) { return i + n >= args.size(); };
+  auto needs = [](const std::string& name, std::size_t n) {
+    return eng::Failure{"option " + name + " needs " + std::to_string(n) + " value" +
+                        (n > 1 ? "s" : "")};
   };
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "--headless") {
       o.headless = true;
     } else if (a == "--data-dir") {
-      if (!need(i, 1, a)) return r;
+      if (missing(i, 1)) return needs(a, 1);
       o.dataDir = args[++i];
     } else if (a == "--asset-dir") {
-      if (!need(i, 1, a)) return r;
+      if (missing(i, 1)) return needs(a, 1);
       o.assetDir = args[++i];
     } else if (a == "--screen") {
-      if (!need(i, 2, a)) return r;
+      if (missing(i, 2)) return needs(a, 2);
       long long w = 0, h = 0;
-      if (!ParseInt(args[i + 1], 1, 16384, w) || !ParseInt(args[i + 2], 1, 16384, h)) {
-        r.error = "option --screen needs two whole numbers of pixels, got '" + args[i + 1] + " " +
-                  args[i + 2] + "'";
-        return r;
-      }
+      if (!ParseInt(args[i + 1], 1, 16384, w) || !ParseInt(args[i + 2], 1, 16384, h))
+        return eng::Failure{"option --screen needs two whole numbers of pixels, got '" +
+                            args[i + 1] + " " + args[i + 2] + "'"};
       o.screenWidth = static_cast<int>(w);
       o.screenHeight = static_cast<int>(h);
       o.screenGiven = true;
       i += 2;
     } else if (a == "--clock") {
-      if (!need(i, 1, a)) return r;
+      if (missing(i, 1)) return needs(a, 1);
       o.clock = args[++i];
     } else if (a == "--seed") {
-      if (!need(i, 1, a)) return r;
+      if (missing(i, 1)) return needs(a, 1);
       long long s = 0;
-      if (!ParseInt(args[i + 1], 0, 4294967295LL, s)) {
-        r.error =
-            "option --seed needs a whole number from 0 to 4294967295, got '" + args[i + 1] + "'";
-        return r;
-      }
+      if (!ParseInt(args[i + 1], 0, 4294967295LL, s))
+        return eng::Failure{"option --seed needs a whole number from 0 to 4294967295, got '" +
+                            args[i + 1] + "'"};
       o.seed = static_cast<std::uint32_t>(s);
       ++i;
     } else if (a == "--scene") {
-      if (!need(i, 1, a)) return r;
+      if (missing(i, 1)) return needs(a, 1);
       o.scene = args[++i];
       // The start-up scene opens by itself; any other name would open nothing.
-      if (o.scene != "1_Homepage" && o.scene != "2_FlashCard" && o.scene != "3_MiniGame") {
-        r.error =
-            "option --scene needs 1_Homepage, 2_FlashCard or 3_MiniGame, got '" + o.scene + "'";
-        return r;
-      }
+      if (o.scene != "1_Homepage" && o.scene != "2_FlashCard" && o.scene != "3_MiniGame")
+        return eng::Failure{"option --scene needs 1_Homepage, 2_FlashCard or 3_MiniGame, got '" +
+                            o.scene + "'"};
     } else if (a == "--script") {
-      if (!need(i, 1, a)) return r;
+      if (missing(i, 1)) return needs(a, 1);
       o.script = args[++i];
     } else if (a == "--deliver-reminders") {
       o.deliverReminders = true;
@@ -88,14 +81,17 @@ ParsedOptions ParseLaunchOptions(const std::vector<std::string>& args) {
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else {
-      r.error = "unknown option '" + a + "'";
-      return r;
+      return eng::Failure{"unknown option '" + a + "'"};
     }
   }
-  if (o.deliverReminders && o.headless) r.error = "--deliver-reminders runs without --headless";
-  if (o.headless && o.script.empty() && !o.help) r.error = "--headless needs --script FILE";
-  if (!o.headless && !o.script.empty()) r.error = "--script runs only with --headless";
+  // Of several clashes, the first here is the one said.
   if (!o.headless && (o.clock || o.seed))
-    r.error = "--clock and --seed are for headless runs (the window uses the real clock)";
-  return r;
+    return eng::Failure{
+        "--clock and --seed are for headless runs (the window uses the real clock)"};
+  if (!o.headless && !o.script.empty()) return eng::Failure{"--script runs only with --headless"};
+  if (o.headless && o.script.empty() && !o.help)
+    return eng::Failure{"--headless needs --script FILE"};
+  if (o.deliverReminders && o.headless)
+    return eng::Failure{"--deliver-reminders runs without --headless"};
+  return o;
 }

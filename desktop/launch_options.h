@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/result.h"
+
 // What the command line asks for.
 struct LaunchOptions {
   bool headless = false;
@@ -20,12 +22,8 @@ struct LaunchOptions {
   bool help = false;
 };
 
-struct ParsedOptions {
-  LaunchOptions options;
-  std::string error;  // empty when the line was understood
-};
-
-[[nodiscard]] ParsedOptions ParseLaunchOptions(const std::vector<std::string>& args);
+// The options of a command line, or what in it was not understood.
+[[nodiscard]] eng::Result<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& args);
 [[nodiscard]] std::string UsageText();
 // $XDG_DATA_HOME/vorn-names, else ~/.local/share/vorn-names.
 [[nodiscard]] std::string DefaultDataDir();

@@ -9,16 +9,16 @@
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  ParsedOptions parsed = ParseLaunchOptions(args);
-  if (!parsed.error.empty()) {
-    std::cerr << "error: " << parsed.error << "\n" << UsageText();
+  const eng::Result<LaunchOptions> options = ParseLaunchOptions(args);
+  if (!options) {
+    std::cerr << "error: " << options.error() << "\n" << UsageText();
     return 2;
   }
-  if (parsed.options.help) {
+  if (options->help) {
     std::cout << UsageText();
     return 0;
   }
-  if (parsed.options.deliverReminders) return RunReminderDelivery(parsed.options);
-  if (parsed.options.headless) return RunScript(parsed.options, std::cout, std::cerr);
-  return RunDesktop(parsed.options);
+  if (options->deliverReminders) return RunReminderDelivery(*options);
+  if (options->headless) return RunScript(*options, std::cout, std::cerr);
+  return RunDesktop(*options);
 }

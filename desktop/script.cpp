@@ -11,8 +11,7 @@ constexpr const char* kSpace = " \t\n\v\f\r";  // what separates words
 
 }  // namespace
 
-std::optional<Script> ParseScript(const std::string& file, const std::string& text,
-                                  std::string* error) {
+eng::Result<Script> ParseScript(const std::string& file, const std::string& text) {
   Script script{file, {}};
   std::istringstream in(text);
   std::string raw;
@@ -42,10 +41,7 @@ std::optional<Script> ParseScript(const std::string& file, const std::string& te
       line.args = command->words ? command->words(rest) : SplitWords(rest);
       problem = command->form(line.args);
     }
-    if (!problem.empty()) {
-      if (error) *error = file + ":" + std::to_string(number) + ": " + problem;
-      return std::nullopt;
-    }
+    if (!problem.empty()) return eng::Failure{file + ":" + std::to_string(number) + ": " + problem};
     script.lines.push_back(std::move(line));
   }
   return script;

@@ -1,7 +1,8 @@
 #pragma once
-#include <optional>
 #include <string>
 #include <vector>
+
+#include "engine/result.h"
 
 // One line of an automation script.
 struct ScriptLine {
@@ -15,7 +16,6 @@ struct Script {
   std::vector<ScriptLine> lines;
 };
 
-// Reads a script and checks the form of every line. On a bad line returns nullopt and an error
+// Reads a script and checks the form of every line; a bad line is a failure
 // "FILE:LINE: what is wrong".
-[[nodiscard]] std::optional<Script> ParseScript(const std::string& file, const std::string& text,
-                                                std::string* error);
+[[nodiscard]] eng::Result<Script> ParseScript(const std::string& file, const std::string& text);

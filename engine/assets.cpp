@@ -5,6 +5,8 @@
 #include <regex>
 #include <sstream>
 
+#include "engine/clip_list.h"
+
 namespace eng {
 
 namespace {
@@ -79,35 +81,18 @@ Sprite Assets::MakeTextSprite(const std::string& name, const std::string& text, 
 void Assets::LoadClipManifest() {
   manifestLoaded_ = true;
   const std::string path = root_ + "/audio/clips.tsv";
-  std::ifstream in(path);
-  if (!in) {
-    if (log_) log_("Missing sound list: " + path + " (the app stays silent)");
+  const Result<ClipList> list = ReadClipList(path);
+  if (!list) {
+    if (log_) log_(list.error() + " (the app stays silent)");
     return;
   }
-  std::string line;
-  int row = 0;
-  while (std::getline(in, line)) {
-    ++row;
-    if (row == 1 || line.empty()) continue;  // header
-    if (line.back() == '\r') line.pop_back();
-    const auto a = line.find('\t');
-    const auto b = a == std::string::npos ? a : line.find('\t', a + 1);
-    double seconds = -1;
-    if (b != std::string::npos) {
-      try {
-        seconds = std::stod(line.substr(b + 1));
-      } catch (...) {
-        seconds = -1;
-      }
-    }
-    if (b == std::string::npos || seconds < 0) {
-      if (log_) log_(path + ": row " + std::to_string(row) + ": bad clip line, skipped");
-      continue;
-    }
+  if (log_)
+    for (const std::string& row : list->skippedRows) log_(path + ": " + row + ", skipped");
+  for (const ClipListEntry& entry : list->clips) {
     auto c = std::make_shared<AudioClip>();
-    c->name = line.substr(0, a);
-    c->file = root_ + "/audio/" + line.substr(a + 1, b - a - 1);
-    c->length = seconds;
+    c->name = entry.name;
+    c->file = root_ + "/audio/" + entry.file;
+    c->length = entry.seconds;
     clips_[c->name] = c;
   }
 }

@@ -162,7 +162,9 @@ std::string FormatDateText(const LocalDateTime& t) {
   return out;
 }
 
-std::optional<LocalDateTime> ParseDateText(std::string_view text, int currentOffsetMinutes) {
+namespace {
+
+std::optional<LocalDateTime> ReadDateText(std::string_view text, int currentOffsetMinutes) {
   // "yyyy-MM-ddTHH:mm:ss.fffffff" is 27 characters; then "Z" or "+HH:MM".
   constexpr std::size_t kBody = 27;
   if (text.size() != kBody + 1 && text.size() != kBody + 6) return std::nullopt;
@@ -203,6 +205,13 @@ std::optional<LocalDateTime> ParseDateText(std::string_view text, int currentOff
   }
   return LocalDateTime::fromCivil(y, mo, d, h, mi, s, fraction, offset)
       .withOffset(currentOffsetMinutes);
+}
+
+}  // namespace
+
+Result<LocalDateTime> ParseDateText(std::string_view text, int currentOffsetMinutes) {
+  if (std::optional<LocalDateTime> t = ReadDateText(text, currentOffsetMinutes)) return *t;
+  return Failure{"not a date-time of the form yyyy-MM-ddTHH:mm:ss.fffffff+HH:MM"};
 }
 
 }  // namespace eng

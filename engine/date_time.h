@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/result.h"
+
 namespace eng {
 
 constexpr std::int64_t kTicksPerSecond = 10'000'000;
@@ -71,8 +73,7 @@ struct CivilDateTime {
 
 // Parses exactly that form (also a trailing "Z" for UTC, and offsets like -05:30); returns the
 // same INSTANT expressed with `currentOffsetMinutes`, so a reader whose zone changed gets the
-// local date-time of the same instant. nullopt for anything else.
-[[nodiscard]] std::optional<LocalDateTime> ParseDateText(std::string_view text,
-                                                         int currentOffsetMinutes);
+// local date-time of the same instant. A failure for anything else.
+[[nodiscard]] Result<LocalDateTime> ParseDateText(std::string_view text, int currentOffsetMinutes);
 
 }  // namespace eng

@@ -168,7 +168,7 @@ std::string SerializePrefs(const std::map<std::string, PrefsStore::Entry>& entri
   return out;
 }
 
-PrefsContent ReadPrefsContent(const std::string& content) {
+Result<PrefsContent> ReadPrefsContent(const std::string& content) {
   PrefsContent result;
   std::string_view rest = content;
   int lineNo = 0;
@@ -189,11 +189,9 @@ PrefsContent ReadPrefsContent(const std::string& content) {
         drop("raw carriage return");
         continue;
       }
-      result.fileError = eol == std::string_view::npos && line == kHeader
-                             ? "line 1: cut short (no line end)"
-                             : "line 1: bad header";
-      result.entries.clear();
-      return result;
+      return Failure{eol == std::string_view::npos && line == kHeader
+                         ? "line 1: cut short (no line end)"
+                         : "line 1: bad header"};
     }
     if (eol == std::string_view::npos) {
       drop("cut short (no line end)");
@@ -246,22 +244,15 @@ PrefsContent ReadPrefsContent(const std::string& content) {
     // The first of two entries for one key is the one the writer meant; the other is damage.
     if (!result.entries.emplace(std::move(key), std::move(entry)).second) drop("repeated key");
   }
-  if (lineNo == 0) result.fileError = "missing header";
+  if (lineNo == 0) return Failure{"missing header"};
   return result;
 }
 
-std::optional<std::map<std::string, PrefsStore::Entry>> ParsePrefs(const std::string& content,
-                                                                   std::string& error) {
-  PrefsContent read = ReadPrefsContent(content);
-  if (!read.fileError.empty()) {
-    error = read.fileError;
-    return std::nullopt;
-  }
-  if (!read.droppedLines.empty()) {
-    error = read.droppedLines.front();
-    return std::nullopt;
-  }
-  return std::move(read.entries);
+Result<std::map<std::string, PrefsStore::Entry>> ParsePrefs(const std::string& content) {
+  Result<PrefsContent> read = ReadPrefsContent(content);
+  if (!read) return Failure{read.error()};
+  if (!read->droppedLines.empty()) return Failure{read->droppedLines.front()};
+  return std::move(read->entries);
 }
 
 PrefsStore::PrefsStore(std::string path, LogFn log) : path_(std::move(path)), log_(std::move(log)) {
@@ -297,11 +288,12 @@ void PrefsStore::Load() {
     SetAside("is empty (0 bytes)");
     return;
   }
-  PrefsContent read = ReadPrefsContent(content);
-  if (!read.fileError.empty()) {
-    SetAside("is damaged (" + read.fileError + ")");
+  Result<PrefsContent> parsed = ReadPrefsContent(content);
+  if (!parsed) {
+    SetAside("is damaged (" + parsed.error() + ")");
     return;
   }
+  PrefsContent& read = *parsed;
   entries_ = std::move(read.entries);
   if (read.droppedLines.empty()) return;
   std::string dropped;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/date_time.h"
+#include "engine/result.h"
 
 namespace eng {
 
@@ -99,16 +100,15 @@ constexpr std::size_t kMaxStoreBytes = 1 << 20;
 [[nodiscard]] std::string SerializePrefs(const std::map<std::string, PrefsStore::Entry>& entries);
 
 // What a file holds, line by line: a bad line is dropped and named, the good ones are kept. A
-// file without our header (or cut short inside it) is not read at all: fileError says why.
+// file without our header (or cut short inside it) is not read at all: the failure says why.
 struct PrefsContent {
   std::map<std::string, PrefsStore::Entry> entries;
   std::vector<std::string> droppedLines;  // "line 3: bad 32-bit integer"
-  std::string fileError;
 };
-[[nodiscard]] PrefsContent ReadPrefsContent(const std::string& content);
+[[nodiscard]] Result<PrefsContent> ReadPrefsContent(const std::string& content);
 
-// Strict: on any bad line returns nullopt and sets `error` to a short reason naming the line.
-[[nodiscard]] std::optional<std::map<std::string, PrefsStore::Entry>> ParsePrefs(
-    const std::string& content, std::string& error);
+// Strict: any bad line is a failure, with a short reason naming the line.
+[[nodiscard]] Result<std::map<std::string, PrefsStore::Entry>> ParsePrefs(
+    const std::string& content);
 
 }  // namespace eng

@@ -17,16 +17,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     else
       args.back() += static_cast<char>(data[i]);
   }
-  const ParsedOptions parsed = ParseLaunchOptions(args);
-  // The clock text is checked when a run starts.
-  if (parsed.options.clock) {
-    if (const auto clock = ParseLaunchClock(*parsed.options.clock))
-      if (clock->offsetMinutes < -eng::kMaxOffsetMinutes ||
-          clock->offsetMinutes > eng::kMaxOffsetMinutes)
-        std::abort();
-  }
-  if (parsed.error.empty()) {
-    const LaunchOptions& o = parsed.options;
+  const auto parsed = ParseLaunchOptions(args);
+  if (parsed) {
+    const LaunchOptions& o = *parsed;
+    // The clock text is checked when a run starts.
+    if (o.clock)
+      if (const auto clock = ParseLaunchClock(*o.clock))
+        if (clock->offsetMinutes < -eng::kMaxOffsetMinutes ||
+            clock->offsetMinutes > eng::kMaxOffsetMinutes)
+          std::abort();
     if (o.screenWidth < 1 || o.screenHeight < 1 || o.screenWidth > 16384 || o.screenHeight > 16384)
       std::abort();
     if (!o.scene.empty() && o.scene != "1_Homepage" && o.scene != "2_FlashCard" &&

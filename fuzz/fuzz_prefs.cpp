@@ -3,17 +3,18 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <map>
 #include <string>
 
 #include "engine/prefs_store.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string content(reinterpret_cast<const char*>(data), size);
-  const eng::PrefsContent read = eng::ReadPrefsContent(content);
-  if (!read.fileError.empty() && !read.entries.empty()) std::abort();
-  const std::string written = eng::SerializePrefs(read.entries);
-  std::string error;
-  const auto again = eng::ParsePrefs(written, error);
-  if (!again || *again != read.entries) std::abort();
+  const auto read = eng::ReadPrefsContent(content);
+  const std::map<std::string, eng::PrefsStore::Entry> kept =
+      read ? read->entries : std::map<std::string, eng::PrefsStore::Entry>{};
+  const std::string written = eng::SerializePrefs(kept);
+  const auto again = eng::ParsePrefs(written);
+  if (!again || *again != kept) std::abort();
   return 0;
 }

@@ -9,10 +9,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
-  std::string error;
-  const auto script = ParseScript("s.txt", text, &error);
+  const auto script = ParseScript("s.txt", text);
   if (!script) {
-    if (error.rfind("s.txt:", 0) != 0) std::abort();
+    if (script.error().rfind("s.txt:", 0) != 0) std::abort();
     return 0;
   }
   for (const ScriptLine& line : script->lines) {

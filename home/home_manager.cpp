@@ -253,10 +253,10 @@ void HomeManager::SetStartDate() {
   const eng::LocalDateTime now = engine().Now();
   // A stored date that cannot be read counts as none: the cycle starts again now, rather than
   // in the year 1 (which would make every start look long overdue).
-  const std::optional<eng::LocalDateTime> stored =
+  const eng::Result<eng::LocalDateTime> stored =
       prefs.HasKey(prefs_keys::kDateInitialized)
           ? eng::ParseDateText(prefs.GetString(prefs_keys::kDateInitialized), now.offsetMinutes)
-          : std::nullopt;
+          : eng::Failure{"no start date"};
   cycleStartedNow_ = !stored;
   if (stored) {
     startDate = *stored;

@@ -9,7 +9,7 @@
 #include "startup/vorn_initialization.h"
 
 std::string PrepareAppFolders(const AppLaunch& launch) {
-  if (std::string bad = CheckNamesContent(launch.assetDir); !bad.empty()) return bad;
+  if (const auto& names = ReadNamesContent(launch.assetDir); !names) return names.error();
   std::error_code ec;
   std::filesystem::create_directories(launch.dataDir, ec);
   if (ec) return "cannot make the data folder " + launch.dataDir + ": " + ec.message();

@@ -36,11 +36,10 @@ class NamesCatalogFileTest : public ::testing::Test {
 };
 
 TEST_F(NamesCatalogFileTest, ReadsEveryField) {
-  const NamesCatalog catalog =
-      LoadNamesCatalog(Write(kHeader + kRow1 + kRow2 + kRow3), kFixtureCount);
-  ASSERT_TRUE(catalog.ok()) << catalog.error;
-  ASSERT_EQ(catalog.names.size(), 3u);
-  const DivineName& last = catalog.names[2];
+  const auto catalog = LoadNamesCatalog(Write(kHeader + kRow1 + kRow2 + kRow3), kFixtureCount);
+  ASSERT_TRUE(catalog) << catalog.error();
+  ASSERT_EQ(catalog->names.size(), 3u);
+  const DivineName& last = catalog->names[2];
   EXPECT_EQ(last.number, 3);
   EXPECT_EQ(last.arabic, "ٱلنُّورُ");
   EXPECT_EQ(last.transliteration, "An-Nur");
@@ -67,23 +66,23 @@ TEST_F(NamesCatalogFileTest, AcceptsEveryCommonLineEnding) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
-    const NamesCatalog catalog = LoadNamesCatalog(Write(c.content), kFixtureCount);
-    ASSERT_TRUE(catalog.ok()) << catalog.error;
-    ASSERT_EQ(catalog.names.size(), 3u);
+    const auto catalog = LoadNamesCatalog(Write(c.content), kFixtureCount);
+    ASSERT_TRUE(catalog) << catalog.error();
+    ASSERT_EQ(catalog->names.size(), 3u);
     // A left-over carriage return would end up on the card.
-    EXPECT_EQ(catalog.names[0].malay, "Yang Maha Awal");
-    EXPECT_EQ(catalog.names[2].malay, "Yang Maha Bercahaya");
+    EXPECT_EQ(catalog->names[0].malay, "Yang Maha Awal");
+    EXPECT_EQ(catalog->names[2].malay, "Yang Maha Bercahaya");
   }
 }
 
 TEST_F(NamesCatalogFileTest, ReportsAMissingOrUnreadableFile) {
   const std::string missing = (dir_ / "absent.tsv").string();
-  EXPECT_EQ(LoadNamesCatalog(missing).error, missing + ": cannot open");
+  EXPECT_EQ(LoadNamesCatalog(missing).error(), missing + ": cannot open");
 
-  const NamesCatalog directory = LoadNamesCatalog(dir_.string());
-  EXPECT_FALSE(directory.ok());
-  EXPECT_EQ(directory.error.rfind(dir_.string() + ": cannot", 0), 0u) << directory.error;
-  EXPECT_TRUE(directory.names.empty());
+  const auto directory = LoadNamesCatalog(dir_.string());
+  EXPECT_FALSE(directory);
+  EXPECT_EQ(directory.error().rfind(dir_.string() + ": cannot", 0), 0u) << directory.error();
+  EXPECT_TRUE(directory.value_or(NamesCatalog{}).names.empty());
 }
 
 TEST_F(NamesCatalogFileTest, RejectsBadContentNamingRowAndField) {
@@ -173,11 +172,11 @@ TEST_F(NamesCatalogFileTest, RejectsBadContentNamingRowAndField) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
     const std::string path = Write(c.content);
-    const NamesCatalog catalog = LoadNamesCatalog(path, kFixtureCount);
-    EXPECT_FALSE(catalog.ok());
-    EXPECT_EQ(catalog.error, path + ": " + c.error);
+    const auto catalog = LoadNamesCatalog(path, kFixtureCount);
+    EXPECT_FALSE(catalog);
+    EXPECT_EQ(catalog.error(), path + ": " + c.error);
     // A caller that ignores ok() must not get half a deck.
-    EXPECT_TRUE(catalog.names.empty());
+    EXPECT_TRUE(catalog.value_or(NamesCatalog{}).names.empty());
   }
 }
 
@@ -207,14 +206,18 @@ bool IsAllowedInArabicName(char32_t c) {
 class ShippedNamesTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    catalog_ = LoadNamesCatalog(std::string(VORN_SOURCE_DIR) + "/content/names.tsv");
+    const auto read = LoadNamesCatalog(std::string(VORN_SOURCE_DIR) + "/content/names.tsv");
+    catalog_ = read.value_or(NamesCatalog{});
+    error_ = read.error();
   }
   static NamesCatalog catalog_;
+  static std::string error_;
 };
 NamesCatalog ShippedNamesTest::catalog_;
+std::string ShippedNamesTest::error_;
 
 TEST_F(ShippedNamesTest, HoldsTheNinetyNineNamesInOrder) {
-  ASSERT_TRUE(catalog_.ok()) << catalog_.error;
+  ASSERT_TRUE(error_.empty()) << error_;
   ASSERT_EQ(catalog_.names.size(), 99u);
   for (std::size_t i = 0; i < catalog_.names.size(); ++i) {
     EXPECT_EQ(catalog_.names[i].number, static_cast<int>(i) + 1);

@@ -77,9 +77,8 @@ TEST(PrefsKill, EveryKillDuringRapidSavesLeavesTheOldOrTheNewStoreAndNothingBehi
 
     for (const auto& e : fs::directory_iterator(dir))
       leftBehind += e.path().filename().string().find(".tmp-") != std::string::npos;
-    std::string why;
-    const auto parsed = ParsePrefs(ReadFile(path), why);
-    ASSERT_TRUE(parsed) << "kill " << kill << ": " << why;
+    const auto parsed = ParsePrefs(ReadFile(path));
+    ASSERT_TRUE(parsed) << "kill " << kill << ": " << parsed.error();
     const int counter = parsed->at("Counter").intValue;
     const std::string payload = parsed->at("Payload").text;
     // The payload is written first: it is the counter's or the next one's.

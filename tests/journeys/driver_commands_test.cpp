@@ -41,9 +41,8 @@ TEST(DriverCommands, TheReadmeListsEveryCommandOfTheTableAndNoOther) {
 }
 
 TEST(DriverCommands, ATextKeepsItsInnerSpacesAndOtherWordsAreSplitOnBlanks) {
-  std::string error;
-  const auto script = ParseScript("s.txt", "pref Name text  a \t b\ntap  UI/A\tB\n", &error);
-  ASSERT_TRUE(script) << error;
+  const auto script = ParseScript("s.txt", "pref Name text  a \t b\ntap  UI/A\tB\n");
+  ASSERT_TRUE(script) << script.error();
   EXPECT_EQ(script->lines[0].args, (std::vector<std::string>{"Name", "text", " a \t b"}));
   EXPECT_EQ(script->lines[1].args, (std::vector<std::string>{"UI/A", "B"}));
 }

@@ -379,8 +379,7 @@ TEST_F(DriverProcess, KilledWhileWritingTheNextLaunchReadsTheLastCompleteWrite) 
   // Until the store shows the counter well on its way.
   bool writing = false;
   for (int i = 0; i < 3000 && !writing; ++i) {
-    std::string err;
-    const auto parsed = eng::ParsePrefs(ReadFile(prefsFile), err);
+    const auto parsed = eng::ParsePrefs(ReadFile(prefsFile));
     writing = parsed && parsed->count("Counter") && parsed->at("Counter").intValue >= 50;
     if (!writing) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
@@ -390,9 +389,8 @@ TEST_F(DriverProcess, KilledWhileWritingTheNextLaunchReadsTheLastCompleteWrite) 
   ASSERT_TRUE(writing) << "the child never wrote";
   ASSERT_TRUE(WIFSIGNALED(status));
 
-  std::string why;
-  const auto left = eng::ParsePrefs(ReadFile(prefsFile), why);
-  ASSERT_TRUE(left) << why;
+  const auto left = eng::ParsePrefs(ReadFile(prefsFile));
+  ASSERT_TRUE(left) << left.error();
   const int last = left->at("Counter").intValue;
   EXPECT_GE(last, 50);
   EXPECT_LT(last, 5000);
