@@ -72,7 +72,9 @@
     true
   );
 
-  // Sound: browsers let a page play only after a touch, a click or a key.
+  // Sound: browsers let a page play only after a touch, a click or a key. A finger counts only
+  // once it is lifted, so the end of a touch unlocks too.
+  const unlockEvents = ["pointerdown", "pointerup", "touchstart", "touchend", "keydown"];
   function unlockSound() {
     trapBack();
     if (soundUnlocked || !ready) return;
@@ -81,17 +83,21 @@
       if (soundUnlocked) return;
       soundUnlocked = true;
       call("vorn_audio_unlocked");
-      for (const t of ["pointerdown", "touchstart", "keydown"])
-        window.removeEventListener(t, unlockSound, true);
+      for (const t of unlockEvents) window.removeEventListener(t, unlockSound, true);
     };
     if (!ctx || ctx.state === "running") done();
     else ctx.resume().then(done, () => {});
   }
-  for (const t of ["pointerdown", "touchstart", "keydown"])
-    window.addEventListener(t, unlockSound, { capture: true, passive: true });
+  for (const t of unlockEvents) window.addEventListener(t, unlockSound, { capture: true, passive: true });
 
-  // A tab in the background is the app's pause; coming back is resume.
-  document.addEventListener("visibilitychange", () => call("vorn_set_hidden", document.hidden ? 1 : 0));
+  // A tab in the background is the app's pause; coming back is resume. The sound stops with it
+  // and goes on where it was, as the app's clock does.
+  document.addEventListener("visibilitychange", () => {
+    call("vorn_set_hidden", document.hidden ? 1 : 0);
+    const ctx = Module.SDL2 && Module.SDL2.audioContext;
+    if (!ctx || !soundUnlocked) return;
+    (document.hidden ? ctx.suspend() : ctx.resume()).catch(() => {});
+  });
   window.addEventListener("pagehide", () => call("vorn_page_hide"));
   // A long press would open the browser's menu over the app.
   window.addEventListener("contextmenu", (e) => e.preventDefault());

@@ -5,6 +5,7 @@ import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { execFileSync } from "node:child_process";
+import assert from "node:assert/strict";
 import puppeteer from "puppeteer-core";
 import { startServer } from "../serve.mjs";
 
@@ -173,6 +174,12 @@ export class AppPage {
     await this.page.evaluate(() => Module.vornPersist());
     await this.waitFor((l) => l.kind === "page" && l.state === "stored", { from, timeout: 30000 });
   }
+}
+
+// Nothing went wrong on the page and nothing was asked of another origin.
+export function assertClean(app) {
+  assert.deepEqual(app.errors, [], "console errors");
+  assert.deepEqual(app.foreign, [], "requests to other origins");
 }
 
 // Compares two PNG screenshots in a blank page: both are drawn at `w` x `h` and the mean

@@ -3,15 +3,16 @@
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { mkdirSync, mkdtempSync, readFileSync, writeFileSync } from "node:fs";
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import {
-  AppPage, PHONE, TABLET, here, launchBrowser, meanDifference, newProfile, removeProfile, serve,
-  sleep, spread, stopServer,
+  AppPage, PHONE, TABLET, assertClean, here, launchBrowser, meanDifference, newProfile, removeProfile,
+  serve, sleep, spread, stopServer,
 } from "./harness.mjs";
 
 const driver = resolve(process.env.VORN_DRIVER || join(here, "../../build/release/desktop/vorn"));
+// Screenshots are kept where VORN_WEB_SHOTS says; otherwise they go once the tests are done.
 const shots = process.env.VORN_WEB_SHOTS || mkdtempSync(join(tmpdir(), "vorn-web-shots-"));
 mkdirSync(shots, { recursive: true });
 
@@ -25,18 +26,14 @@ after(async () => {
   await browser?.close();
   await stopServer(server);
   removeProfile(profile);
+  if (!process.env.VORN_WEB_SHOTS) rmSync(shots, { recursive: true, force: true });
 });
-
-function clean(app) {
-  assert.deepEqual(app.errors, [], "console errors");
-  assert.deepEqual(app.foreign, [], "requests to other origins");
-}
 
 // The desktop's frame of the same moment, drawn by the driver at the canvas's pixel size.
 function desktopShot(width, height, seconds, file) {
   const script = join(shots, "desktop.txt");
   writeFileSync(script, `wait ${seconds}\nscreenshot ${file}\n`);
-  execFileSync(driver, ["--headless", "--data-dir", mkdtempSync(join(tmpdir(), "vorn-web-desk-")),
+  execFileSync(driver, ["--headless", "--data-dir", mkdtempSync(join(shots, "desktop-data-")),
     "--screen", String(width), String(height), "--seed", "1", "--script", script]);
   return readFileSync(file);
 }
@@ -62,7 +59,7 @@ for (const [name, viewport] of [["phone", PHONE], ["tablet", TABLET]]) {
       const desktop = desktopShot(size.w, size.h, 4, join(shots, `desktop-home-${name}.png`));
       const diff = await meanDifference(browser, web, desktop);
       assert.ok(diff < 12, `home differs from the desktop's by ${diff.toFixed(1)} / 255`);
-      clean(app);
+      assertClean(app);
     } finally {
       await app.page.close();
     }
@@ -99,10 +96,16 @@ test("flash cards: a tap opens them, a name is spoken after the touch, a drag mo
     await app.waitForScene("3_MiniGame", { from: game });
     await sleep(2500);
     await app.page.screenshot({ path: join(shots, "web-minigame.png") });
+    // Option0 holds the right answer wherever it is drawn: a cheer is spoken.
+    const answer = app.lines.length;
+    await app.tap("Canvas/OptionsPanel/Option0");
+    await app.waitFor((l) => l.kind === "audio" && /^cheers\//.test(l.clip) && l.action === "play", { from: answer });
+    await sleep(800);
+    await app.page.screenshot({ path: join(shots, "web-minigame-answered.png") });
     const esc = app.lines.length;
     await app.page.keyboard.press("Escape");
     await app.waitForScene("1_Homepage", { from: esc });
-    clean(app);
+    assertClean(app);
   } finally {
     await app.page.close();
   }
@@ -131,21 +134,26 @@ test("the exit confirmation is drawn in the page; No stays, Yes ends the app cle
     assert.ok(app.lines.slice(from).some((l) => l.kind === "bridge" && l.method === "SetNotification"));
     assert.equal(await app.page.$eval("#goodbye", (d) => d.hidden), false);
     await app.page.screenshot({ path: join(shots, "web-goodbye.png") });
-    clean(app);
+    assertClean(app);
   } finally {
     await app.page.close();
   }
 });
 
-test("a tab in the background is the pause: reminders are planned and kept in the store", async () => {
+test("a tab in the background is the pause: sound stops, reminders are planned and kept in the store", async () => {
   const app = await AppPage.open(browser, origin);
+  const sound = () => app.page.evaluate(() => Module.SDL2.audioContext.state);
   try {
     await app.waitFor((l) => l.kind === "screen_view" && l.name === "Homepage");
     await sleep(500);
+    await app.page.touchscreen.tap(PHONE.width * 0.1, PHONE.height * 0.5);  // the sky: sound on
+    await app.waitFor((l) => l.kind === "log" && /Sound unlocked/.test(l.text));
+    assert.equal(await sound(), "running");
     const from = app.lines.length;
     const other = await browser.newPage();
     await other.bringToFront();
     await app.waitFor((l) => l.kind === "page" && l.state === "stored", { from });
+    await app.page.waitForFunction(() => Module.SDL2.audioContext.state === "suspended", { timeout: 5000 });
     const planned = app.lines.slice(from).filter((l) => l.kind === "bridge" && l.method === "SetNotification");
     assert.equal(planned.length, 31, "the whole reminder series is planned on pause");
     // What the page keeps in IndexedDB: the plan, next to the preferences.
@@ -172,7 +180,8 @@ test("a tab in the background is the pause: reminders are planned and kept in th
     await app.page.bringToFront();
     await other.close();
     await app.waitFor((l) => l.kind === "bridge" && /^Cancel/.test(l.method), { from: back });
-    clean(app);
+    await app.page.waitForFunction(() => Module.SDL2.audioContext.state === "running", { timeout: 5000 });
+    assertClean(app);
   } finally {
     await app.page.close();
   }
