@@ -2,7 +2,7 @@
 // browser being restarted, and a tab closed while writing leaves a complete store behind.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { AppPage, launchBrowser, newProfile, removeProfile, serve, sleep, stopServer } from "./harness.mjs";
+import { AppPage, assertClean, launchBrowser, newProfile, removeProfile, serve, sleep, stopServer } from "./harness.mjs";
 
 let server, origin;
 before(async () => ({ server, origin } = await serve()));
@@ -46,7 +46,7 @@ test("music off survives a reload, closing the tab and restarting the browser", 
     const store = await app.store();
     assert.equal(store.isBackgroundMusic, written.value, "after restarting the browser");
     assert.ok("TotalActivityTime" in store || "DateInitialized" in store, "the rest of the store too");
-    assert.deepEqual(app.errors, []);
+    assertClean(app);
   } finally {
     await browser.close();
     removeProfile(profile);
@@ -76,7 +76,7 @@ test("a tab closed while the store is written reads back a complete store", asyn
     );
     assert.equal(after.DateInitialized, first.DateInitialized, "the other keys are whole");
     assert.equal(app.lines.some((l) => l.kind === "log" && /damaged|set aside/i.test(l.text)), false);
-    assert.deepEqual(app.errors, []);
+    assertClean(app);
   } finally {
     await browser.close();
     removeProfile(profile);
