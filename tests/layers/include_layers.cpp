@@ -26,6 +26,16 @@ bool IsProduct(const fs::path& relative) {
   return std::find(std::begin(kNotProduct), std::end(kNotProduct), top) == std::end(kNotProduct);
 }
 
+// Whether an include in angle brackets names one of our files (the build's include path is the
+// root of the tree) rather than a system or library header.
+bool NamesOurFile(const std::string& include, const std::vector<Layer>& table) {
+  const std::string top = include.substr(0, include.find('/'));
+  if (top == include) return false;
+  for (const Layer& l : table)
+    if (l.folder.substr(0, l.folder.find('/')) == top) return true;
+  return std::find(std::begin(kNotProduct), std::end(kNotProduct), top) != std::end(kNotProduct);
+}
+
 // The folder an include names: "app/curtain.h" is in "app"; "curtain.h" is beside the includer.
 std::string FolderOfInclude(const std::string& include, const std::string& includer) {
   const std::string::size_type slash = include.rfind('/');
@@ -41,13 +51,15 @@ void CheckFile(const fs::path& root, const fs::path& relative, const std::vector
     out.push_back(path + ":1: folder '" + folder + "' has no row in the layer table");
     return;
   }
-  static const std::regex kInclude(R"(^\s*#\s*include\s*"([^"]+)\")");
+  static const std::regex kInclude(R"re(^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>))re");
   std::ifstream in(root / relative);
   std::string line;
   for (int number = 1; std::getline(in, line); ++number) {
     std::smatch m;
     if (!std::regex_search(line, m, kInclude)) continue;
-    const std::string include = m[1];
+    const bool quoted = m[1].matched;
+    const std::string include = quoted ? m[1] : m[2];
+    if (!quoted && !NamesOurFile(include, table)) continue;
     const std::string target = FolderOfInclude(include, folder);
     if (target == folder) continue;
     const bool allowed =
