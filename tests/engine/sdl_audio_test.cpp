@@ -2,6 +2,7 @@
 #include "tests/support/temp_dir.h"
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -75,6 +76,24 @@ TEST_F(SdlAudioTest, StoppingAnEndedSoundLeavesTheNextOnItsChannelPlaying) {
   EXPECT_EQ(audio.loadedClips(), 1u);
   EXPECT_TRUE(audio.IsPlaying(second));
   EXPECT_TRUE(log_.empty());
+}
+
+TEST_F(SdlAudioTest, PausingHoldsEverySoundWhereItStands) {
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  SdlAudio audio(logger_);
+  ASSERT_TRUE(audio.isOpen()) << (log_.empty() ? "" : log_[0]);
+  const int music = audio.Play(clips_[0], 1, true);
+  const int voice = audio.Play(clips_[1], 1, false);
+  // The mixer stamps a pause with SDL's tick count, and a stamp of 0 reads as not paused.
+  while (SDL_GetTicks() == 0) {
+  }
+  audio.SetPaused(true);
+  EXPECT_EQ(Mix_Paused(-1), 2);
+  EXPECT_TRUE(audio.IsPlaying(music));
+  EXPECT_TRUE(audio.IsPlaying(voice));
+  audio.SetPaused(false);
+  EXPECT_EQ(Mix_Paused(-1), 0);
+  EXPECT_TRUE(audio.IsPlaying(music));
 }
 
 TEST_F(SdlAudioTest, AClipIsLoadedOnce) {

@@ -178,10 +178,13 @@ TEST_F(DesktopBackendTest, MinimisingOrGoingToTheBackgroundPauses) {
       {SDL_Event{SDL_APP_WILLENTERBACKGROUND}, SDL_Event{SDL_APP_DIDENTERFOREGROUND}},
   };
   for (const Case& c : cases) {
+    auto& audio = static_cast<SdlAudio&>(backend_->audio());
     Send(c.pause);
     EXPECT_TRUE(engine_->paused());
+    EXPECT_TRUE(audio.isPaused()) << "the music stops while the window is minimised";
     Send(c.resume);
     EXPECT_FALSE(engine_->paused());
+    EXPECT_FALSE(audio.isPaused());
   }
 }
 

@@ -133,6 +133,7 @@ void DesktopBackend::Pause(Engine& engine, bool paused) {
   if (paused_ == paused) return;
   paused_ = paused;
   engine.SetPaused(paused);
+  if (audio_) audio_->SetPaused(paused);
 }
 
 bool DesktopBackend::HandleEvent(Engine& engine, const SDL_Event& e) {

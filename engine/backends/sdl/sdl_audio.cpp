@@ -54,6 +54,15 @@ bool SdlAudio::IsPlaying(int voice) const {
   return ch >= 0 && Mix_Playing(ch) != 0;
 }
 
+void SdlAudio::SetPaused(bool paused) {
+  if (!open_ || paused_ == paused) return;
+  paused_ = paused;
+  if (paused)
+    Mix_Pause(-1);
+  else
+    Mix_Resume(-1);
+}
+
 bool SdlAudio::InUse(const Mix_Chunk* chunk) const {
   for (int ch = 0; ch < kChannels; ++ch)
     if (Mix_Playing(ch) != 0 && Mix_GetChunk(ch) == chunk) return true;

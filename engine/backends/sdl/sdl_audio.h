@@ -37,6 +37,10 @@ class SdlAudio : public AudioDevice {
   [[nodiscard]] std::size_t loadedClips() const { return chunks_.size(); }
   [[nodiscard]] std::size_t loadedBytes() const { return bytes_; }
   [[nodiscard]] bool IsPlaying(int voice) const;
+  // While the app is in the background nothing sounds, and every sound goes on from where it
+  // stood when the app comes back, as the app's own clock does.
+  void SetPaused(bool paused);
+  [[nodiscard]] bool isPaused() const { return paused_; }
   // Frees clips idle since before `nowMs - kIdleMs`, and the oldest idle ones while over
   // budget. Play calls it with SDL's clock.
   void ReleaseIdle(std::uint64_t nowMs);
@@ -53,6 +57,7 @@ class SdlAudio : public AudioDevice {
   LogFn log_;
   bool ownsSubsystem_ = false;
   bool open_ = false;
+  bool paused_ = false;
   std::map<std::string, Chunk> chunks_;
   std::map<std::string, bool> missingLogged_;
   std::size_t bytes_ = 0;
