@@ -41,14 +41,18 @@ eng::GameObject& MakeCardTemplate(eng::Engine& e, eng::GameObject& holder) {
   kit::Picture(e, &pack, "Clouds", "cloud_pack", {0, 0, 0}, {420, 150})
       .AddComponent<eng::IdleAnimation>()
       .amplitude = {10, 5, 0};
+  // The arrow buttons overlap the current card's sides at the height of the name's lower half:
+  // the calligraphy keeps to the gap between them, so no long name (84, 85) goes under one. A
+  // single-word name is narrower than the gap and keeps its full height.
   eng::GameObject& calligraphy = e.CreateObject("Calligraphy", &card);  // 2
   calligraphy.localPosition = {0, 95, 0};
-  calligraphy.size = {470, 260};
+  calligraphy.size = {320, 260};
   auto& calligraphyImage = calligraphy.AddComponent<eng::Image>();
   calligraphyImage.preserveAspect = true;
   calligraphyImage.color = kInk;
-  kit::Label(e, &card, "Transliteration", "", {0, -112, 0}, {490, 70}, 46, kInk);  // 3
-  kit::Label(e, &card, "Meaning", "", {0, -225, 0}, {490, 130}, 36, kInkSoft,      // 4
+  // The texts keep a margin inside the face's inner gold rim (480 wide), not touching it.
+  kit::Label(e, &card, "Transliteration", "", {0, -112, 0}, {440, 70}, 46, kInk);  // 3
+  kit::Label(e, &card, "Meaning", "", {0, -225, 0}, {440, 130}, 36, kInkSoft,      // 4
              eng::FontFace::RoundedMedium);
   eng::GameObject& number =
       kit::Picture(e, &card, "Number", "medallion", {0, 335, 0}, {120, 120});  // 5

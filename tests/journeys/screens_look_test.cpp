@@ -108,6 +108,64 @@ TEST_F(ScreensLook, EveryTextFitsItsBoxInBothLanguages) {
   }
 }
 
+// Every card's transliteration and meaning fit their boxes, in English and in Malay: the names
+// content may hold a text no shorter than its column allows, and the card shows it whole.
+TEST_F(ScreensLook, EveryCardsTextsFitInBothLanguages) {
+  Launch(720, 1280);
+  Run("tap", {"Canvas/FlashCardButton"});
+  Run("wait", {"2.5"});
+  auto* flow = s_->engine().FindObjectOfType<FlowView>();
+  ASSERT_NE(flow, nullptr);
+  const int cards = static_cast<int>(flow->Views.size());
+  ASSERT_EQ(cards, 99);
+  const std::string shot = dir_ + "/card.png";
+  for (const char* arrow : {"UI/RightButton", "UI/LeftButton"}) {
+    for (int k = 0; k < cards; ++k) {
+      Run("screenshot", {shot});
+      if (k + 1 < cards) {
+        Run("tap", {arrow});
+        Run("wait", {"0.3"});
+      }
+    }
+    Run("tap", {"UI/LangToggle"});
+    Run("wait", {"0.3"});
+  }
+  EXPECT_EQ(flow->_current, 0);
+  EXPECT_EQ(Overflows(), std::vector<std::string>{});
+}
+
+// The arrow buttons overlap the current card's sides: the name's calligraphy keeps to the gap
+// between them, also on the card of the longest name (85), and the texts keep inside the face's
+// inner gold rim (x 40 to 520 of the 560-wide art), on every screen shape.
+TEST_F(ScreensLook, TheCurrentCardsNameKeepsClearOfTheArrowsAndInsideTheRim) {
+  for (const auto& [w, h] : {std::pair{720, 1280}, std::pair{1080, 2400}, std::pair{1200, 1600},
+                             std::pair{1600, 1000}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    Launch(w, h);
+    eng::Engine& e = s_->engine();
+    Run("tap", {"Canvas/FlashCardButton"});
+    Run("wait", {"2.5"});
+    auto* flow = e.FindObjectOfType<FlowView>();
+    ASSERT_NE(flow, nullptr);
+    while (flow->_current < 84) {
+      Run("tap", {"UI/RightButton"});
+      Run("wait", {"0.3"});
+    }
+    Run("wait", {"1"});
+    eng::GameObject& card = *flow->Views.at(84);
+    const eng::RectF face = e.ScreenRect(*card.child(0));
+    const float unit = face.w / 560;
+    const eng::RectF calligraphy = e.ScreenRect(*card.child(2));
+    for (const char* arrow : {"UI/LeftButton", "UI/RightButton"})
+      EXPECT_FALSE(Overlap(calligraphy, e.ScreenRect(At(arrow)))) << arrow;
+    for (std::size_t text : {3u, 4u}) {
+      const eng::RectF r = e.ScreenRect(*card.child(text));
+      EXPECT_GE(r.x, face.x + 50 * unit) << card.child(text)->name;
+      EXPECT_LE(r.x + r.w, face.x + 510 * unit) << card.child(text)->name;
+    }
+  }
+}
+
 // The crescent is on the canvas beside the titles, so no window shape brings it onto them.
 TEST_F(ScreensLook, TheCrescentKeepsClearOfTheTitlesOnEveryScreen) {
   for (const auto& [w, h] : {std::pair{720, 1280}, std::pair{1080, 2340}, std::pair{1080, 2400},
