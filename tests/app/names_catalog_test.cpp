@@ -7,6 +7,7 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/support/temp_dir.h"
@@ -270,6 +271,109 @@ TEST_F(ShippedNamesTest, ArabicUsesOnlyArabicLettersAndMarks) {
       EXPECT_EQ(name.arabic.rfind(wasla + "\u0644", 0), 0u) << name.arabic;
     }
   }
+}
+
+// One letter of a name with the marks written on it.
+struct Letter {
+  char32_t letter = 0;
+  std::u32string marks;
+  [[nodiscard]] bool Has(char32_t mark) const { return marks.find(mark) != std::u32string::npos; }
+};
+
+std::vector<std::vector<Letter>> Words(const std::string& arabic) {
+  std::vector<std::vector<Letter>> words(1);
+  for (const char32_t c : CodePoints(arabic)) {
+    if (c == U' ') {
+      words.emplace_back();
+    } else if ((c >= 0x064B && c <= 0x0652) || c == 0x0670) {
+      if (!words.back().empty()) words.back().back().marks += c;
+    } else {
+      words.back().push_back({c, {}});
+    }
+  }
+  return words;
+}
+
+constexpr char32_t kFatha = 0x064E, kDamma = 0x064F, kKasra = 0x0650, kShadda = 0x0651,
+                   kSukun = 0x0652, kDaggerAlif = 0x0670, kWasla = 0x0671, kLam = 0x0644;
+
+bool IsSunLetter(char32_t c) {
+  return std::u32string_view(U"تثدذرزسشصضطظلن").find(c) != std::u32string_view::npos;
+}
+
+// The vowelling the file's notes describe, letter by letter: what is wrong, or empty.
+std::string VowellingFault(const DivineName& name) {
+  const auto words = Words(name.arabic);
+  for (std::size_t w = 0; w < words.size(); ++w) {
+    const std::vector<Letter>& word = words[w];
+    for (std::size_t i = 0; i < word.size(); ++i) {
+      const Letter& l = word[i];
+      const Letter* before = i > 0 ? &word[i - 1] : nullptr;
+      const Letter* after = i + 1 < word.size() ? &word[i + 1] : nullptr;
+      const std::string at = "word " + std::to_string(w + 1) + " letter " + std::to_string(i + 1);
+      const bool last = w + 1 == words.size() && !after;
+      if (l.letter == kWasla) {
+        if (!l.marks.empty() || !after || after->letter != kLam) return at + ": the article";
+        const Letter* next = i + 2 < word.size() ? &word[i + 2] : nullptr;
+        if (!next) return at + ": the article stands alone";
+        if (IsSunLetter(next->letter) ? !after->marks.empty() || !next->Has(kShadda)
+                                      : after->marks != std::u32string{kSukun})
+          return at + ": the article's lam before " + (IsSunLetter(next->letter) ? "sun" : "moon");
+        ++i;  // the lam is checked
+        continue;
+      }
+      const bool longVowel = l.marks.empty() && before &&
+                             ((l.letter == 0x0627 && before->Has(kFatha)) ||
+                              (l.letter == 0x0648 && before->Has(kDamma)) ||
+                              (l.letter == 0x064A && before->Has(kKasra)));
+      if (longVowel || (l.letter == 0x0622 && l.marks.empty())) continue;
+      int vowels = 0;
+      for (const char32_t m : l.marks) {
+        if (m == kFatha || m == kDamma || m == kKasra || m == kSukun)
+          ++vowels;
+        else if (m != kShadda && !(m == kDaggerAlif && l.Has(kFatha)))
+          return at + ": a stray mark";
+      }
+      if (vowels != 1) return at + ": " + std::to_string(vowels) + " vowel marks";
+      if (l.Has(kShadda) && l.Has(kSukun)) return at + ": shadda with sukun";
+      // The case vowel: nominative, but the second word of 84 and 85 is governed by the first.
+      if (last && !l.Has(name.number == 84 || name.number == 85 ? kKasra : kDamma))
+        return at + ": the case vowel";
+    }
+  }
+  return {};
+}
+
+TEST(NamesVowelling, FindsTheFaultsItLooksFor) {
+  const struct {
+    const char* arabic;
+    const char* fault;  // empty: sound
+    int number = 1;
+  } cases[] = {
+      {"ٱلرَّحْمَٰنُ", ""},
+      {"ٱلْمُحْيِي", ""},
+      {"ٱلْعَفُوُّ", ""},
+      {"ٱلرَحِيمُ", "word 1 letter 1: the article's lam before sun"},
+      {"ٱلْرَّحِيمُ", "word 1 letter 1: the article's lam before sun"},
+      {"ٱلمَلِكُ", "word 1 letter 1: the article's lam before moon"},
+      {"ٱلْمَلِكِ", "word 1 letter 5: the case vowel"},
+      {"ٱلْمَلِكٌ", "word 1 letter 5: a stray mark"},
+      {"ٱلْمَلكُ", "word 1 letter 4: 0 vowel marks"},
+      {"ٱَلْمَلِكُ", "word 1 letter 1: the article"},
+      {"ٱلْحَقُّْ", "word 1 letter 4: 2 vowel marks"},
+      {"ذُو ٱلْجَلَالِ وَٱلْإِكْرَامِ", "", 85},
+      {"ذُو ٱلْجَلَالِ وَٱلْإِكْرَامُ", "word 3 letter 8: the case vowel", 85},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arabic);
+    EXPECT_EQ(VowellingFault({c.number, c.arabic, "x", "x", "x"}), c.fault);
+  }
+}
+
+TEST_F(ShippedNamesTest, EveryLetterCarriesTheMarkTheConventionGivesIt) {
+  ASSERT_EQ(catalog_.names.size(), 99u);
+  for (const DivineName& name : catalog_.names)
+    EXPECT_EQ(VowellingFault(name), "") << name.number << " " << name.arabic;
 }
 
 // A card has two lines of about 22 characters for the meaning; the quiz buttons are no wider.
