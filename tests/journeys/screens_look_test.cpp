@@ -65,6 +65,12 @@ class ScreensLook : public ::testing::Test {
   int shots_ = 0;
 };
 
+// Phones from 9:16 to 9:22 (360 x 800 @3, 390 x 844 @3, 412 x 915 @2.625), tablets at 3:4,
+// and landscape windows from a phone on its side (844 x 390 @3) to a 4:3 desktop.
+constexpr std::pair<int, int> kHomeShapes[] = {
+    {720, 1280},  {1080, 2340}, {1080, 2400}, {1170, 2532}, {1082, 2402},
+    {1200, 1600}, {1536, 2048}, {1600, 1000}, {2532, 1170}, {1024, 768}};
+
 bool Overlap(const eng::RectF& a, const eng::RectF& b) {
   return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
@@ -168,8 +174,7 @@ TEST_F(ScreensLook, TheCurrentCardsNameKeepsClearOfTheArrowsAndInsideTheRim) {
 
 // The crescent is on the canvas beside the titles, so no window shape brings it onto them.
 TEST_F(ScreensLook, TheCrescentKeepsClearOfTheTitlesOnEveryScreen) {
-  for (const auto& [w, h] : {std::pair{720, 1280}, std::pair{1080, 2340}, std::pair{1080, 2400},
-                             std::pair{1200, 1600}, std::pair{1600, 1000}}) {
+  for (const auto& [w, h] : kHomeShapes) {
     SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
     Launch(w, h);
     eng::Engine& e = s_->engine();
@@ -186,8 +191,7 @@ TEST_F(ScreensLook, TheCrescentKeepsClearOfTheTitlesOnEveryScreen) {
 // The sparkles of the home sky never land on the titles: the backdrop grows with the window,
 // so each window shape brings another part of the sky behind them.
 TEST_F(ScreensLook, TheSkysSparklesKeepClearOfTheTitlesOnEveryScreen) {
-  for (const auto& [w, h] : {std::pair{720, 1280}, std::pair{1080, 2340}, std::pair{1080, 2400},
-                             std::pair{1200, 1600}, std::pair{1600, 1000}}) {
+  for (const auto& [w, h] : kHomeShapes) {
     SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
     Launch(w, h);
     eng::Engine& e = s_->engine();
