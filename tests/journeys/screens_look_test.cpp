@@ -67,7 +67,7 @@ class ScreensLook : public ::testing::Test {
 
 // Phones from 9:16 to 9:22 (360 x 800 @3, 390 x 844 @3, 412 x 915 @2.625), tablets at 3:4,
 // and landscape windows from a phone on its side (844 x 390 @3) to a 4:3 desktop.
-constexpr std::pair<int, int> kHomeShapes[] = {
+constexpr std::pair<int, int> kFamilyShapes[] = {
     {720, 1280},  {1080, 2340}, {1080, 2400}, {1170, 2532}, {1082, 2402},
     {1200, 1600}, {1536, 2048}, {1600, 1000}, {2532, 1170}, {1024, 768}};
 
@@ -144,8 +144,7 @@ TEST_F(ScreensLook, EveryCardsTextsFitInBothLanguages) {
 // between them, also on the card of the longest name (85), and the texts keep inside the face's
 // inner gold rim (x 40 to 520 of the 560-wide art), on every screen shape.
 TEST_F(ScreensLook, TheCurrentCardsNameKeepsClearOfTheArrowsAndInsideTheRim) {
-  for (const auto& [w, h] : {std::pair{720, 1280}, std::pair{1080, 2400}, std::pair{1200, 1600},
-                             std::pair{1600, 1000}}) {
+  for (const auto& [w, h] : kFamilyShapes) {
     SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
     Launch(w, h);
     eng::Engine& e = s_->engine();
@@ -174,7 +173,7 @@ TEST_F(ScreensLook, TheCurrentCardsNameKeepsClearOfTheArrowsAndInsideTheRim) {
 
 // The crescent is on the canvas beside the titles, so no window shape brings it onto them.
 TEST_F(ScreensLook, TheCrescentKeepsClearOfTheTitlesOnEveryScreen) {
-  for (const auto& [w, h] : kHomeShapes) {
+  for (const auto& [w, h] : kFamilyShapes) {
     SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
     Launch(w, h);
     eng::Engine& e = s_->engine();
@@ -191,7 +190,7 @@ TEST_F(ScreensLook, TheCrescentKeepsClearOfTheTitlesOnEveryScreen) {
 // The sparkles of the home sky never land on the titles: the backdrop grows with the window,
 // so each window shape brings another part of the sky behind them.
 TEST_F(ScreensLook, TheSkysSparklesKeepClearOfTheTitlesOnEveryScreen) {
-  for (const auto& [w, h] : kHomeShapes) {
+  for (const auto& [w, h] : kFamilyShapes) {
     SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
     Launch(w, h);
     eng::Engine& e = s_->engine();
@@ -254,8 +253,7 @@ TEST_F(ScreensLook, TheShineStaysOnTheWebsiteButtonsFace) {
 // The buttons along the top keep at least as far from the window's edges as the back button
 // from the left one, on the flash cards and in both modes of the mini game.
 TEST_F(ScreensLook, TheTopButtonsKeepClearOfTheEdges) {
-  for (const auto& [w, h] : {std::pair{720, 1280}, std::pair{1080, 2400}, std::pair{1200, 1600},
-                             std::pair{1600, 1000}}) {
+  for (const auto& [w, h] : kFamilyShapes) {
     SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
     Launch(w, h);
     eng::Engine& e = s_->engine();
@@ -288,8 +286,7 @@ TEST_F(ScreensLook, TheTopButtonsKeepClearOfTheEdges) {
 // What a move carries out of its place is out of view on every screen shape and takes no touch
 // there: the left arrow on card 1, the banner swapped away, the answers swept aside.
 TEST_F(ScreensLook, WhatIsMovedOutOfPlaceIsOutOfViewAndTakesNoTouch) {
-  for (const auto& shape : {std::pair{720, 1280}, std::pair{1080, 2400}, std::pair{1200, 1600},
-                            std::pair{1600, 1000}}) {
+  for (const auto& shape : kFamilyShapes) {
     const int w = shape.first;  // plain names: clang 14 cannot capture a structured binding
     const int h = shape.second;
     SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
