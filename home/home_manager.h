@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "app/store_links.h"
 #include "dialogs/main_thread_inbox.h"
 #include "dialogs/native_dialog_manager.h"
 #include "engine/component.h"
@@ -94,7 +95,7 @@ class HomeManager : public eng::Component {
 
   bool isOpenPopup = false;
   float AnimTime = 0.5f;
-  std::string androidAppUrl = "market://details?id=com.vellumotoylume.names99";
+  std::string androidAppUrl = std::string(store_links::kStoreDetails) + store_links::kOwnPackage;
   std::string appleId = "0000000000";
   std::int32_t DayPassed = 0;
   bool cycleStartedNow_ = false;  // this start began the cycle (first launch, or a lost date)

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "app/store_links.h"
 #include "engine/engine.h"
-#include "home/social_links.h"
+#include "engine/ui.h"
 #include "startup/app_launch.h"
+#include "web/app_addresses.h"
 #include "web/store_watch.h"
 #include "web/web_backend.h"
 
@@ -107,16 +107,6 @@ void PrintLine(const eng::TraceEvent& e) {
   std::fflush(stdout);
 }
 
-std::vector<std::string> AppAddresses() {
-  const std::string store = store_links::kStoreDetails;
-  return {store + store_links::kZandooPackage,
-          store + store_links::kPellaviPackage,
-          store + store_links::kCorvaniPackage,
-          store_links::kDeveloperPage,
-          store_links::kWebsite,
-          social_links::kFacebookWebPage};
-}
-
 }  // namespace
 
 extern "C" {
@@ -164,7 +154,8 @@ EMSCRIPTEN_KEEPALIVE void vorn_dialog_answer(int id, int button) {
 }
 
 // For the browser tests, as the driver's paths and state: where the object at PATH is drawn
-// (screen pixels of the canvas), and what the store holds, each as one JSON line.
+// (screen pixels of the canvas) with its text if it shows one, and what the store holds, each as
+// one JSON line.
 EMSCRIPTEN_KEEPALIVE void vorn_locate(const char* path) {
   WebApp& a = App();
   if (!a.engine || a.ended) return;
@@ -174,12 +165,14 @@ EMSCRIPTEN_KEEPALIVE void vorn_locate(const char* path) {
     return;
   }
   const eng::RectF r = a.engine->ScreenRect(*o);
+  const eng::Text* text = o->GetComponent<eng::Text>();
   a.engine->trace().Emit("locate", {{"path", path},
                                     {"found", true},
                                     {"x", r.x + r.w / 2},
                                     {"y", r.y + r.h / 2},
                                     {"w", r.w},
-                                    {"h", r.h}});
+                                    {"h", r.h},
+                                    {"text", text ? eng::Json(text->text) : eng::Json()}});
 }
 
 EMSCRIPTEN_KEEPALIVE void vorn_dump_store() {

@@ -97,8 +97,10 @@ export class AppPage {
     });
   }
 
-  static async open(browser, origin, { viewport = PHONE, query = "" } = {}) {
+  // `prepare(page)` runs before the app's page loads (scripts to run in it first, for example).
+  static async open(browser, origin, { viewport = PHONE, query = "", prepare } = {}) {
     const page = await browser.newPage();
+    if (prepare) await prepare(page);
     // A first visit on a busy two-core machine compiles the app slowly.
     page.setDefaultNavigationTimeout(120000);
     page.setDefaultTimeout(60000);
@@ -143,6 +145,15 @@ export class AppPage {
     if (!line.found) throw new Error(`no active object at ${path}`);
     const k = await this.pixelRatio();
     return { x: line.x / k, y: line.y / k };
+  }
+
+  // The text that the object at PATH shows.
+  async textOf(path) {
+    const from = this.lines.length;
+    await this.page.evaluate((p) => Module.ccall("vorn_locate", null, ["string"], [p]), path);
+    const line = await this.waitFor((l) => l.kind === "locate" && l.path === path, { from, timeout: 15000 });
+    if (!line.found) throw new Error(`no active object at ${path}`);
+    return line.text;
   }
 
   async tap(path) {

@@ -1,0 +1,83 @@
+// Every way out of the app asks a grown-up first: one tap opens nothing, and the right answer
+// opens the address in a new tab. The rating prompt's "Rate us" leads to the app's own store page.
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import { AppPage, assertClean, launchBrowser, newProfile, removeProfile, serve, sleep, stopServer } from "./harness.mjs";
+
+let server, origin, profile, browser;
+before(async () => {
+  ({ server, origin } = await serve());
+  profile = newProfile();
+  browser = await launchBrowser(profile);
+});
+after(async () => {
+  await browser?.close();
+  await stopServer(server);
+  removeProfile(profile);
+});
+
+const DAY = 24 * 60 * 60 * 1000;
+const NUMBERS = ["zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"];
+
+// The page's clock `days` ahead, and the tabs it opens recorded instead of opened.
+function prepared(days) {
+  return (page) =>
+    page.evaluateOnNewDocument((shift) => {
+      const now = Date.now.bind(Date);
+      Date.now = () => now() + shift;
+      window.vornOpened = [];
+      window.open = (url) => {
+        window.vornOpened.push(url);
+        return null;
+      };
+    }, days * DAY);
+}
+
+const opened = (app) => app.page.evaluate(() => window.vornOpened.slice());
+
+// Reads the gate's question ("... what is nine times five?") and types its answer.
+async function answerGate(app, gate) {
+  const question = await app.textOf(`${gate}/Card/Question`);
+  const m = / (\w+) (times|plus) (\w+)\?$/.exec(question);
+  assert.ok(m, `a question in words: ${question}`);
+  const [a, b] = [NUMBERS.indexOf(m[1]), NUMBERS.indexOf(m[3])];
+  const answer = String(m[2] === "times" ? a * b : a + b);
+  for (const digit of answer) {
+    await app.tap(`${gate}/Card/Key${digit}`);
+    await sleep(150);
+  }
+  await app.tap(`${gate}/Card/OK`);
+}
+
+test("the rating and the website: one tap asks a grown-up, the right answer opens the page", async () => {
+  // A first visit starts the rating cycle; three days later the prompt is due.
+  let app = await AppPage.open(browser, origin, { prepare: prepared(0) });
+  await app.waitFor((l) => l.kind === "screen_view" && l.name === "Homepage");
+  await sleep(500);
+  await app.stored();
+  await app.page.close();
+
+  app = await AppPage.open(browser, origin, { prepare: prepared(3) });
+  try {
+    await app.waitFor((l) => l.kind === "screen_view" && l.name === "Homepage");
+    await sleep(1000);
+    const gate = "Canvas/GrownUpGate";
+    for (const [button, address] of [
+      ["Canvas/RatingPrompt/Card/Rate", "https://play.google.com/store/apps/details?id=com.vellumotoylume.names99"],
+      ["Canvas/WebsiteButton", "https://www.vellumotoylume.com"],
+    ]) {
+      const before = (await opened(app)).length;
+      await app.tap(button);
+      await sleep(600);
+      assert.equal((await opened(app)).length, before, `one tap on ${button} opened nothing`);
+      await answerGate(app, gate);
+      const deadline = Date.now() + 10000;
+      while ((await opened(app)).length === before && Date.now() < deadline) await sleep(100);
+      assert.deepEqual((await opened(app)).slice(before), [address], `the answered gate of ${button}`);
+      await sleep(600);
+    }
+    assertClean(app);
+  } finally {
+    await app.page.close();
+  }
+});
