@@ -36,7 +36,7 @@ ParentalGate& GrownUpGate(eng::Engine& e, eng::GameObject* parent) {
       ->raycastTarget = false;
   Label2(e, &card, "Title", "For grown-ups", "Untuk orang dewasa", {0, 410, 0}, {440, 70}, 48,
          kTeal);
-  eng::GameObject& question = Label(e, &card, "Question", "", {0, 290, 0}, {540, 150}, 38, kInk,
+  eng::GameObject& question = Label(e, &card, "Question", "", {0, 290, 0}, {500, 150}, 38, kInk,
                                     eng::FontFace::RoundedMedium);
   gate.Question = question.GetComponent<eng::Text>();
   Picture(e, &card, "AnswerField", "gate_answer", {0, 135, 0}, {280, 110})

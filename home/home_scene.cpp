@@ -157,10 +157,10 @@ RatingPromptParts RatingPromptPanel(eng::Engine& e, eng::GameObject& canvas) {
   kit::Picture(e, &card, "Stars", "rate_stars", {0, 250, 0}, {300, 131})
       .GetComponent<eng::Image>()
       ->raycastTarget = false;
-  kit::Label2(e, &card, "Title", "Enjoying the app?", "Seronok dengan aplikasi ini?", {0, 125, 0},
-              {520, 70}, 46, kit::kTeal);
+  kit::Label2(e, &card, "Title", "Enjoying the app?", "Suka aplikasi ini?", {0, 125, 0}, {470, 70},
+              46, kit::kTeal);
   kit::Label2(e, &card, "Message", "A kind rating helps other families find us.",
-              "Penilaian anda membantu keluarga lain menemui kami.", {0, 20, 0}, {500, 110}, 32,
+              "Penilaian anda membantu keluarga lain menemui kami.", {0, 20, 0}, {460, 110}, 32,
               kInk, eng::FontFace::RoundedMedium);
   eng::Button& rate = kit::ButtonPicture(e, &card, "Rate", "button_pill", {0, -120, 0}, {400, 120});
   kit::Label2(e, &rate.gameObject(), "Label", "Rate us", "Beri penilaian", {0, 2, 0}, {320, 80}, 42,

@@ -166,7 +166,7 @@ TEST_F(RatingPrompt, AsksAtMostOnceALaunch) {
 TEST_F(RatingPrompt, SpeaksMalayWhenTheAppDoes) {
   Launch("2026-12-20T09:00:00.0000000+08:00", 1, false);
   Frame();
-  EXPECT_EQ(Text(std::string(kPrompt) + "/Card/Title"), "Seronok dengan aplikasi ini?");
+  EXPECT_EQ(Text(std::string(kPrompt) + "/Card/Title"), "Suka aplikasi ini?");
   EXPECT_EQ(Text(std::string(kPrompt) + "/Card/Later/Label"), "Nanti");
 }
 

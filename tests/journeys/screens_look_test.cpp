@@ -223,6 +223,39 @@ TEST_F(ScreensLook, TheSkysSparklesKeepClearOfTheTitlesOnEveryScreen) {
   }
 }
 
+// The cards of the rating prompt, the grown-up gate and the information panel share one art: every
+// text written on them keeps a margin inside its inner gold rim (x 34 to 566 of the 600-wide art),
+// in both languages.
+TEST_F(ScreensLook, TheTextsOfThePanelsKeepInsideTheirRim) {
+  Launch(1080, 2400);
+  eng::Engine& e = s_->engine();
+  Run("tap", {"Canvas/InfoButton"});
+  Run("wait", {"1"});
+  for (const bool english : {true, false}) {
+    Vorn_Init::isEnglish = english;
+    s_->Frame();  // the labels follow the language
+    for (const char* path :
+         {"Canvas/RatingPrompt/Card", "Canvas/GrownUpGate/Card", "Canvas/InfoBoxHolder/InfoBox"}) {
+      const eng::RectF card = e.ScreenRect(At(path));
+      const float unit = card.w / 600;
+      std::vector<eng::GameObject*> open{&At(path)};
+      while (!open.empty()) {
+        eng::GameObject* o = open.back();
+        open.pop_back();
+        for (std::size_t i = 0; i < o->childCount(); ++i) open.push_back(o->child(i));
+        // A button's label keeps to its button, whose picture may reach the rim (the tabs).
+        if (!o->GetComponent<eng::Text>() || o->parent()->GetComponent<eng::Button>()) continue;
+        const eng::RectF r = e.ScreenRect(*o);
+        EXPECT_GE(r.x, card.x + (34 + 20) * unit) << path << " " << o->name << " " << english;
+        EXPECT_LE(r.x + r.w, card.x + (566 - 20) * unit)
+            << path << " " << o->name << " " << english;
+      }
+    }
+  }
+  Vorn_Init::isEnglish = true;
+  EXPECT_EQ(Overflows(), std::vector<std::string>{});
+}
+
 // The shine's streak shows only on the website button's cream face, all through its sweep.
 TEST_F(ScreensLook, TheShineStaysOnTheWebsiteButtonsFace) {
   Launch(720, 1280);
