@@ -128,7 +128,8 @@ void BuildMiniGameScene(eng::Engine& e) {
     eng::GameObject& meaning = kit::Label(e, &o, "Meaning", "", {0, 8, 0}, {960, 290}, 108,
                                           kit::kNight, eng::FontFace::RoundedBold);
     TextOf(meaning).minFontSize = 80;
-    Decoration(e, &o, "RightMark", "answer_mark", {kOptionWidth / 2 - 150, 8, 0}, {270, 270})
+    // On the button's right end, clear of the meaning's box: long meanings fill it.
+    Decoration(e, &o, "RightMark", "answer_mark", {kOptionWidth / 2 - 110, 8, 0}, {240, 240})
         .SetActive(false);
     auto& option = o.AddComponent<MiniGame_Options>();
     option.Manager = &manager;

@@ -256,6 +256,21 @@ TEST_F(ScreensLook, TheTextsOfThePanelsKeepInsideTheirRim) {
   EXPECT_EQ(Overflows(), std::vector<std::string>{});
 }
 
+// The tick on a right answer keeps clear of the answer's text: long meanings fill their box.
+TEST_F(ScreensLook, TheRightAnswersTickKeepsClearOfItsMeaning) {
+  Launch(1080, 2400);
+  eng::Engine& e = s_->engine();
+  Run("tap", {"Canvas/MiniGameButton"});
+  Run("wait", {"2.5"});
+  for (int k = 0; k < MiniGame_Manager::kOptionCount; ++k) {
+    const std::string option = "Canvas/OptionsPanel/Option" + std::to_string(k);
+    eng::GameObject& mark = At(option + "/RightMark");
+    mark.SetActive(true);  // as a right pick shows it
+    EXPECT_FALSE(Overlap(e.ScreenRect(mark), e.ScreenRect(At(option + "/Meaning")))) << option;
+    mark.SetActive(false);
+  }
+}
+
 // The shine's streak shows only on the website button's cream face, all through its sweep.
 TEST_F(ScreensLook, TheShineStaysOnTheWebsiteButtonsFace) {
   Launch(720, 1280);
