@@ -187,6 +187,25 @@ TEST_F(ScreensLook, TheCrescentKeepsClearOfTheTitlesOnEveryScreen) {
   }
 }
 
+// The boxes of the cream sparkles drawn in an SVG picture, in the picture's own units.
+std::vector<eng::RectF> SparklesIn(const std::string& file) {
+  std::ifstream in(file);
+  const std::string svg{std::istreambuf_iterator<char>(in), {}};
+  std::vector<eng::RectF> out;
+  const std::regex polygon(R"re(<polygon points="([^"]+)" fill="#FFF5DE")re");
+  for (auto m = std::sregex_iterator(svg.begin(), svg.end(), polygon); m != std::sregex_iterator();
+       ++m) {
+    std::istringstream points((*m)[1].str());
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f, x, y;
+    char comma;
+    while (points >> x >> comma >> y) {
+      x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+    }
+    out.push_back({x0, y0, x1 - x0, y1 - y0});
+  }
+  return out;
+}
+
 // The sparkles of the home sky never land on the titles: the backdrop grows with the window,
 // so each window shape brings another part of the sky behind them.
 TEST_F(ScreensLook, TheSkysSparklesKeepClearOfTheTitlesOnEveryScreen) {
@@ -199,27 +218,16 @@ TEST_F(ScreensLook, TheSkysSparklesKeepClearOfTheTitlesOnEveryScreen) {
       return i.kind == eng::DrawItem::Kind::Picture && i.sprite && i.sprite->name == "home_bg";
     });
     ASSERT_NE(backdrop, list.items.end());
-    std::ifstream in(backdrop->sprite->file);
-    const std::string svg{std::istreambuf_iterator<char>(in), {}};
+    const std::vector<eng::RectF> sparkles = SparklesIn(backdrop->sprite->file);
     const float k = backdrop->dest.w / 720;  // the art is drawn 720 x 1280
-    int sparkles = 0;
-    const std::regex polygon(R"re(<polygon points="([^"]+)")re");
-    for (auto m = std::sregex_iterator(svg.begin(), svg.end(), polygon);
-         m != std::sregex_iterator(); ++m) {
-      std::istringstream points((*m)[1].str());
-      float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f, x, y;
-      char comma;
-      while (points >> x >> comma >> y) {
-        x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
-      }
-      const eng::RectF shown{backdrop->dest.x + x0 * k, backdrop->dest.y + y0 * k, (x1 - x0) * k,
-                             (y1 - y0) * k};
-      ++sparkles;
+    for (const eng::RectF& a : sparkles) {
+      const eng::RectF shown{backdrop->dest.x + a.x * k, backdrop->dest.y + a.y * k, a.w * k,
+                             a.h * k};
       for (const char* title : {"Canvas/Title", "Canvas/Subtitle"})
         EXPECT_FALSE(Overlap(shown, e.ScreenRect(At(title))))
-            << "the sparkle at " << x0 << "," << y0 << " of the art is on " << title;
+            << "the sparkle at " << a.x << "," << a.y << " of the art is on " << title;
     }
-    EXPECT_GT(sparkles, 0);
+    EXPECT_FALSE(sparkles.empty());
   }
 }
 
@@ -269,6 +277,42 @@ TEST_F(ScreensLook, TheRightAnswersTickKeepsClearOfItsMeaning) {
     EXPECT_FALSE(Overlap(e.ScreenRect(mark), e.ScreenRect(At(option + "/Meaning")))) << option;
     mark.SetActive(false);
   }
+}
+
+// The sparkles drawn in the promotion banners keep clear of the taglines, on the information
+// panel and on the flash cards, in both languages.
+TEST_F(ScreensLook, TheBannersSparklesKeepClearOfTheirTaglines) {
+  Launch(1080, 2400);
+  eng::Engine& e = s_->engine();
+  Run("tap", {"Canvas/InfoButton"});
+  Run("wait", {"1"});
+  std::vector<std::string> banners;
+  for (const char* name : {"Zandoo", "Pellavi", "Corvani"})
+    banners.push_back(std::string("Canvas/InfoBoxHolder/InfoBox/Pages/AppsPage/Product_") + name);
+  auto check = [&] {
+    for (const std::string& path : banners) {
+      eng::GameObject& banner = At(path);
+      const eng::RectF r = e.ScreenRect(banner);
+      const eng::Sprite& art = banner.GetComponent<eng::Image>()->sprite;
+      ASSERT_TRUE(art);
+      const float k = r.w / art->width;
+      const std::vector<eng::RectF> sparkles = SparklesIn(art->file);
+      EXPECT_FALSE(sparkles.empty()) << path;
+      for (const eng::RectF& a : sparkles)
+        EXPECT_FALSE(Overlap({r.x + a.x * k, r.y + a.y * k, a.w * k, a.h * k},
+                             e.ScreenRect(At(path + "/Line"))))
+            << "the sparkle at " << a.x << "," << a.y << " of " << path << " is on its tagline";
+    }
+  };
+  check();
+  Run("tap", {"Canvas/InfoBoxHolder/InfoBox/CloseButton"});
+  Run("wait", {"1"});
+  Run("tap", {"Canvas/FlashCardButton"});
+  Run("wait", {"3"});
+  banners.clear();
+  for (const char* name : {"Zandoo", "Pellavi", "Corvani"})
+    banners.push_back(std::string("UI/Banners/Banner_") + name);
+  check();
 }
 
 // The shine's streak shows only on the website button's cream face, all through its sweep.
