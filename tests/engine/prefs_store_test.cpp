@@ -121,11 +121,18 @@ TEST_F(PrefsStoreTest, AwkwardTextsAndKeysRoundTrip) {
       std::string("nul\0inside", 10),
       "\x01\x7f control bytes",
   };
+  // Appending rather than `"k" + std::to_string(i)`, which GCC 12 at -O3 misreads as an overlapping
+  // copy.
+  const auto numbered = [](const char* prefix, std::size_t i) {
+    std::string s = prefix;
+    s += std::to_string(i);
+    return s;
+  };
   {
     PrefsStore store = Open();
     for (std::size_t i = 0; i < texts.size(); ++i) {
-      store.SetString("k" + std::to_string(i), texts[i]);
-      store.SetString(texts[i] + "#key", "v" + std::to_string(i));  // also as keys
+      store.SetString(numbered("k", i), texts[i]);
+      store.SetString(texts[i] + "#key", numbered("v", i));  // also as keys
     }
     ASSERT_EQ(store.lastError(), "");
   }
