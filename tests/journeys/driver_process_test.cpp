@@ -110,13 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"CommentGluedToAWord", "wait 1#soon\n", "1: wait needs"}),
     [](const auto& p) { return std::string(p.param.name); });
 
-struct FailedLine {
-  const char* name;
-  const char* script;
-  const char* message;  // after "s.txt:"
-};
-
-class DriverFailedLine : public DriverProcess, public ::testing::WithParamInterface<FailedLine> {};
+class DriverFailedLine : public DriverProcess, public ::testing::WithParamInterface<BadLine> {};
 
 // A well-formed line the running app cannot carry out ends the run with its place, wherever it
 // stands; what ran before it is reported.
@@ -129,19 +123,18 @@ TEST_P(DriverFailedLine, ExitsTwoNamingFileLineAndTheProblem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, DriverFailedLine,
-    ::testing::Values(
-        FailedLine{"NoObjectAtThePath", "wait 3\ntap Canvas/NoSuchButton\nwait 1\n",
-                   "2: no object at path 'Canvas/NoSuchButton'"},
-        FailedLine{"NoObjectBeforeTheFirstWait", "tap Canvas/NoSuchButton\nwait 1\n",
-                   "1: no object at path 'Canvas/NoSuchButton'"},
-        FailedLine{"DumpOfNoObject", "wait 3\ndump Canvas/Nothing\n",
-                   "2: no object at path 'Canvas/Nothing'"},
-        FailedLine{"NoDialogOpen", "wait 3\ndialog positive\n", "2: no dialog is open"},
-        FailedLine{"DialogWithoutThatButton", "wait 3\nkey back\ndialog neutral\n",
-                   "3: the open dialog has no neutral button"},
-        FailedLine{"NoGateOpen", "wait 3\ngate answer\n", "2: no grown-up gate is open"},
-        FailedLine{"ScreenshotThatCannotBeWritten", "wait 3\nscreenshot /proc/none/shot.png\n",
-                   "2: screenshot"}),
+    ::testing::Values(BadLine{"NoObjectAtThePath", "wait 3\ntap Canvas/NoSuchButton\nwait 1\n",
+                              "2: no object at path 'Canvas/NoSuchButton'"},
+                      BadLine{"NoObjectBeforeTheFirstWait", "tap Canvas/NoSuchButton\nwait 1\n",
+                              "1: no object at path 'Canvas/NoSuchButton'"},
+                      BadLine{"DumpOfNoObject", "wait 3\ndump Canvas/Nothing\n",
+                              "2: no object at path 'Canvas/Nothing'"},
+                      BadLine{"NoDialogOpen", "wait 3\ndialog positive\n", "2: no dialog is open"},
+                      BadLine{"DialogWithoutThatButton", "wait 3\nkey back\ndialog neutral\n",
+                              "3: the open dialog has no neutral button"},
+                      BadLine{"NoGateOpen", "wait 3\ngate answer\n", "2: no grown-up gate is open"},
+                      BadLine{"ScreenshotThatCannotBeWritten",
+                              "wait 3\nscreenshot /proc/none/shot.png\n", "2: screenshot"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 struct BadOption {
