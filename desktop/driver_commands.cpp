@@ -8,6 +8,7 @@
 #include <limits>
 #include <sstream>
 
+#include "app/learning_keeper.h"
 #include "app/parental_gate.h"
 #include "app/vorn_init.h"
 #include "desktop/clock_text.h"
@@ -142,6 +143,23 @@ bool WritePref(eng::PrefsStore& prefs, const ScriptLine& l, std::string* error) 
   return true;
 }
 
+// Each name the learning record has observed, in name order; null when there is no record.
+eng::Json LearningState(const eng::Engine& engine) {
+  const LearningRecord* record = Learning(engine);
+  if (!record) return eng::Json();
+  eng::Json::Array names;
+  for (const auto& [index, n] : record->Observed())
+    names.push_back(eng::Json(eng::Json::Object{
+        {"number", index + 1},
+        {"box", n.box},
+        {"due", n.box > 0 ? eng::Json(LearningRecord::DayText(n.dueDay)) : eng::Json()},
+        {"right", n.right},
+        {"wrong", n.wrong},
+        {"skipped", n.skipped},
+        {"heard", n.heard}}));
+  return eng::Json(std::move(names));
+}
+
 void EmitState(eng::Engine& engine) {
   const eng::PrefsStore& prefs = engine.prefs();
   eng::Json::Object store;
@@ -159,7 +177,8 @@ void EmitState(eng::Engine& engine) {
        {"TransitionEffect",
         eng::Json(eng::Json::Object{{"isTransitioning", TransitionEffect::isTransitioning}})},
        {"scene", engine.activeSceneName()},
-       {"prefs", eng::Json(std::move(store))}});
+       {"prefs", eng::Json(std::move(store))},
+       {"learning", LearningState(engine)}});
 }
 
 std::string NoArguments(const Args& a, const std::string& command) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "app/learning_keeper.h"
 #include "app/product_links.h"
 #include "app/vorn_init.h"
 #include "audio/background_music.h"
@@ -306,7 +307,9 @@ eng::Routine FlowView::VO_Play() {
   const eng::Clip& clip = VO_FlashCard[static_cast<std::size_t>(_current)];
   if (!clip || !VoiceOver) co_return;
   VoiceOver->SetClip(clip);
-  if (!VoiceOver->isPlaying()) VoiceOver->Play();
+  if (VoiceOver->isPlaying()) co_return;
+  VoiceOver->Play();
+  NoteHeard();
 }
 
 void FlowView::PlayVO() {
@@ -315,6 +318,13 @@ void FlowView::PlayVO() {
                          ? VO_FlashCard[static_cast<std::size_t>(_current)]
                          : nullptr);
   VoiceOver->Play();
+  NoteHeard();
+}
+
+void FlowView::NoteHeard() {
+  // A muted voice-over is not heard.
+  if (!Vorn_Init::VORN_VO) return;
+  if (LearningRecord* record = Learning(engine())) record->Heard(_current, engine().Now());
 }
 
 void FlowView::ToggleMusic() {

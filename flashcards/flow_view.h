@@ -69,6 +69,7 @@ class FlowView : public CurtainScreen, public Singleton<FlowView> {
   [[nodiscard]] std::int32_t currentBanner() const { return CurrentBanner; }
 
  private:
+  void NoteHeard();  // the name on card _current was spoken
   void FlowWith(std::int32_t target, eng::Ease ease);
   [[nodiscard]] std::int32_t count() const { return static_cast<std::int32_t>(Views.size()); }
   void SetIdle(std::int32_t index, bool running);

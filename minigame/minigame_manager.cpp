@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/learning_keeper.h"
 #include "app/vorn_init.h"
 #include "engine/engine.h"
 #include "minigame/minigame_options.h"
@@ -155,6 +156,7 @@ void MiniGame_Manager::Assign_Question_Options() {
 eng::Routine MiniGame_Manager::CheckAnswer(std::int32_t ans,
                                            eng::Ref<eng::GameObject> ButtonClick) {
   if (ans == Questions[CurrentQuestion]) {
+    if (!iswrong && !isAnswering) Observe(LearningRecord::Answer::kRightFirst);
     if (CorrectSFx) CorrectSFx->Play();
     RandomizeCheer();
     if (SpeechBubble) ScaleXY(*SpeechBubble, 0.85f, 0.7, eng::Ease::EaseOutExpo);
@@ -203,6 +205,7 @@ eng::Routine MiniGame_Manager::CheckAnswer(std::int32_t ans,
     WrongAnswered += 1;
   }
   Total_Marks -= 5;
+  Observe(LearningRecord::Answer::kWrong);
 }
 
 void MiniGame_Manager::RandomizeCheer() {
@@ -238,6 +241,11 @@ void MiniGame_Manager::ConfettiBurst() {
 eng::Routine MiniGame_Manager::ConfettiRemover(eng::Ref<eng::GameObject> MasterConfetti) {
   co_await eng::WaitSeconds{10};
   if (MasterConfetti) engine().Destroy(*MasterConfetti);
+}
+
+void MiniGame_Manager::Observe(LearningRecord::Answer answer) {
+  if (LearningRecord* record = Learning(engine()))
+    record->Answered(Questions[CurrentQuestion], answer, engine().Now());
 }
 
 // ------------------------------------------------------------------ modes and rounds
@@ -316,6 +324,7 @@ void MiniGame_Manager::NextLevel() {
 
 void MiniGame_Manager::SkipQuestion() {
   if (isAnswering) return;
+  Observe(LearningRecord::Answer::kSkipped);
   Total_Marks += 2;
   NextLevel();
 }

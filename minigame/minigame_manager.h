@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/curtain.h"
+#include "app/learning_record.h"
 #include "engine/assets.h"
 #include "engine/audio.h"
 #include "engine/date_time.h"
@@ -132,6 +133,8 @@ class MiniGame_Manager : public CurtainScreen {
 
  private:
   [[nodiscard]] std::int32_t Draw(std::int32_t lo, std::int32_t hi);
+  // Tells the learning record how the question on screen was answered.
+  void Observe(LearningRecord::Answer answer);
   void ShowLanguage(eng::GameObject* holder, bool english);
   void ShowQuestionNumber();
   void ShowTimeTaken();

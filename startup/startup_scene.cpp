@@ -1,5 +1,6 @@
 #include "startup/startup_scene.h"
 
+#include "app/learning_keeper.h"
 #include "app/pop_in.h"
 #include "app/scene_kit.h"
 #include "notifications/notification_handler.h"
@@ -18,11 +19,13 @@ void BuildStartupScene(eng::Engine& e) {
              eng::FontFace::RoundedMedium);
   kit::Picture(e, &logos, "PartnerLogo", "partner_logo", {0, -300, 0});
 
-  // Kept for the whole run: the analytics client and the home of the reminder component.
+  // Kept for the whole run: the analytics client, the home of the reminder component and the
+  // learning record.
   eng::GameObject& ga = e.CreateObject("GoogleAnalytics");
   ga.tag = "GA";
   auto& tracker = ga.AddComponent<AnalyticsTracker>();
   kit::Persistent(e, "NotificationHandler").AddComponent<NotificationHandler>();
+  e.CreateObject("LearningRecord").AddComponent<LearningKeeper>();
 
   eng::GameObject& init = e.CreateObject("Initialization");
   auto& controller = init.AddComponent<Vorn_Initialization>();

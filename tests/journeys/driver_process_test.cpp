@@ -306,7 +306,7 @@ TEST_F(DriverProcess, StateListsTheGlobalsTheSceneAndTheWholeStore) {
             R"("AnalyticTracker":true,"isEnglish":true,"BannerAds_NotLoaded":true,"sceneNum":1},)"
             R"("TransitionEffect":{"isTransitioning":false},"scene":"1_Homepage",)"
             R"("prefs":{"DateInitialized":"2026-12-22T09:00:02.5166667+08:00",)"
-            R"("RatingCyclePopup":1}})");
+            R"("RatingCyclePopup":1},"learning":[]})");
   EXPECT_EQ(o.out.back(), R"({"t":3,"kind":"quit"})");
 }
 
