@@ -1,5 +1,6 @@
 #include "minigame/minigame_manager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "app/learning_keeper.h"
@@ -149,6 +150,33 @@ void MiniGame_Manager::Assign_Question_Options() {
     if (eng::Text* t = MeaningText(*button); t && meaning < texts.size()) t->text = texts[meaning];
     button->localPosition = OptionsPos[OptPlacement[k]];
   }
+  ShowWay();
+  // A child who cannot read hears the name as soon as the answers are back in place.
+  if (way_ == Way::kListenAndFind) StartRoutine(SpeakQuestionAfter(0.6, CurrentQuestion));
+}
+
+void MiniGame_Manager::ShowWay() {
+  const bool listening = way_ == Way::kListenAndFind;
+  if (ArabicQuestion) ArabicQuestion->gameObject().SetActive(!listening);
+  if (PhonicQuestion) PhonicQuestion->gameObject().SetActive(!listening);
+  SetShown(ListenBadge, listening);
+  for (int k = 0; k < kOptionCount; ++k) {
+    if (eng::Text* t = Options[k] ? MeaningText(*Options[k]) : nullptr)
+      t->gameObject().SetActive(!listening);
+    eng::Image* art = OptionArt[k].get();
+    if (!art) continue;
+    art->gameObject().SetActive(listening);
+    const auto name = static_cast<std::size_t>(OptionAns[k]);
+    if (listening && name < arabText.size()) art->sprite = arabText[name];
+  }
+}
+
+eng::Routine MiniGame_Manager::SpeakQuestionAfter(double delay, std::int32_t question) {
+  co_await eng::WaitSeconds{delay};
+  // The name comes after the prompt that says what to do, not over it.
+  while (WayPrompt && WayPrompt->isPlaying()) co_await eng::WaitSeconds{0.1};
+  if (way_ == Way::kListenAndFind && CurrentQuestion == question && !isAnswering)
+    PlayCurrentCardName();
 }
 
 // ------------------------------------------------------------------ answers
@@ -196,7 +224,20 @@ eng::Routine MiniGame_Manager::CheckAnswer(std::int32_t ans,
 
   // A wrong pick while a right one is being shown counts for nothing.
   if (isAnswering) co_return;
-  if (ButtonClick) {
+  if (ButtonClick && way_ == Way::kListenAndFind) {
+    // A gentle no: the picked name shakes where it stands and nothing is taken away.
+    if (GentleWrongSFx) GentleWrongSFx->Play();
+    const float x = ButtonClick->localPosition.x;
+    const eng::TweenId id =
+        ButtonClick->engine().tweens().Start({.target = ButtonClick.get(),
+                                              .axes = eng::Axes::X(),
+                                              .to = {x, 0, 0},
+                                              .fromGiven = true,
+                                              .from = {x + 36, 0, 0},
+                                              .duration = 0.6,
+                                              .ease = eng::Ease::EaseOutElastic});
+    if (auto* option = ButtonClick->GetComponent<MiniGame_Options>()) option->sweep = id;
+  } else if (ButtonClick) {
     const eng::TweenId id = MoveX(*ButtonClick, kSweptX, 1.0, eng::Ease::EaseOutExpo);
     if (auto* option = ButtonClick->GetComponent<MiniGame_Options>()) option->sweep = id;
   }
@@ -251,12 +292,44 @@ void MiniGame_Manager::Observe(LearningRecord::Answer answer) {
 // ------------------------------------------------------------------ modes and rounds
 
 void MiniGame_Manager::Selection(bool perform) {
-  if (isAnswering || modeswitching) return;
+  if (isAnswering || modeswitching) {
+    requestedWay_ = Way::kPractice;
+    return;
+  }
   modeswitching = true;
   StartRoutine(DelayModeSwitching(perform));
 }
 
+void MiniGame_Manager::SelectWay(Way way) {
+  if (isAnswering || modeswitching || isGameOver) return;
+  requestedWay_ = way;
+  if (WayPrompt) {
+    const bool english = Vorn_Init::isEnglish;
+    if (way == Way::kReview)
+      WayPrompt->SetClip(english ? ReviewPrompt_ENG : ReviewPrompt_MY);
+    else
+      WayPrompt->SetClip(english ? ListenPrompt_ENG : ListenPrompt_MY);
+    WayPrompt->Play();
+  }
+  ReportEvent("Mini Game", way == Way::kReview ? "Review" : "Listen and Find");
+  Selection(false);
+}
+
+void MiniGame_Manager::ReviewQuestions() {
+  std::vector<int> order;
+  if (LearningRecord* record = Learning(engine()))
+    order = record->ReviewOrder(engine().Now(), initTotalQuestion);
+  const std::int32_t asked = std::min(initTotalQuestion, kNameCount);
+  // The rest of the list holds the other names, so that it still holds every name once.
+  for (int i = 0; static_cast<int>(order.size()) < kNameCount && i < kNameCount; ++i)
+    if (std::find(order.begin(), order.end(), i) == order.end()) order.push_back(i);
+  for (std::size_t i = 0; i < order.size() && i < Questions.size(); ++i) Questions[i] = order[i];
+  TotalQuestion = asked;
+}
+
 eng::Routine MiniGame_Manager::DelayModeSwitching(bool modePro) {
+  way_ = modePro ? Way::kPractice : requestedWay_;
+  requestedWay_ = Way::kPractice;
   if (modePro) {
     TotalQuestion = initTotalQuestion;
     isPerformance = true;
@@ -298,7 +371,10 @@ void MiniGame_Manager::RestartLevel() {
   QuestionAnswered = 0;
   Total_Marks = 0;
   WrongAnswered = 0;
-  RandomizeQuestion();
+  if (way_ == Way::kPractice)
+    RandomizeQuestion();
+  else
+    ReviewQuestions();
   Assign_Question_Options();
   ShowQuestionNumber();
   StartTotalActivityTime();
@@ -312,6 +388,8 @@ void MiniGame_Manager::NextLevel() {
     return;
   }
   if (!isPerformance) {
+    if (way_ == Way::kReview) ReportEvent("Mini Game", "Review Round Finished");
+    if (way_ == Way::kListenAndFind) ReportEvent("Mini Game", "Listen and Find Round Finished");
     RestartLevel();
     return;
   }
@@ -482,7 +560,7 @@ void MiniGame_Manager::ShowLanguage(eng::GameObject* holder, bool english) {
 // count would run past.
 void MiniGame_Manager::ShowQuestionNumber() {
   std::string text = std::to_string(CurrentQuestion + 1);
-  if (isPerformance) text += " / " + std::to_string(TotalQuestion);
+  if (counted()) text += " / " + std::to_string(TotalQuestion);
   SetText(QuestionNumber, std::move(text));
 }
 
@@ -495,7 +573,7 @@ void MiniGame_Manager::ToggleLanguage() {
   const bool english = !Vorn_Init::isEnglish;
   Vorn_Init::isEnglish = english;
   if (LangToggle) LangToggle->sprite = english ? English : Malay;
-  for (const auto& holder : {Skip, Performance, RetryBtn, EndlessBtn})
+  for (const auto& holder : {Skip, Performance, RetryBtn, EndlessBtn, ReviewButton, ListenButton})
     ShowLanguage(holder.get(), english);
   SetShown(GameOverTitle_ENG, english);
   SetShown(GameOverTitle_MY, !english);

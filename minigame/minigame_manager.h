@@ -110,9 +110,24 @@ class MiniGame_Manager : public CurtainScreen {
   void ToggleLanguage();
   void PlayCurrentCardName();
 
+  // How the questions of a round that is not graded are chosen and shown: practice draws them
+  // at random; review asks the names the learning record says are due first; listen-and-find
+  // asks in the same order, speaks each name and answers with the names' calligraphy.
+  enum class Way { kPractice, kReview, kListenAndFind };
+  eng::Ref<eng::GameObject> ReviewButton, ListenButton;  // child 0 English word, child 1 Malay
+  eng::Ref<eng::AudioSource> WayPrompt;                  // says which way was chosen
+  eng::Clip ReviewPrompt_ENG, ReviewPrompt_MY, ListenPrompt_ENG, ListenPrompt_MY;
+  // Listen-and-find: each answer's calligraphy (hidden in the other ways), the big speaker that
+  // stands on the card in place of the name, and the gentle sound of a wrong pick.
+  std::array<eng::Ref<eng::Image>, kOptionCount> OptionArt;
+  eng::Ref<eng::GameObject> ListenBadge;
+  eng::Ref<eng::AudioSource> GentleWrongSFx;
+
   // Button bindings: the graded-round button and the game-over panel's two choices, which
-  // close the panel and start the next round.
+  // close the panel and start the next round; the review and listen-and-find buttons.
   void SelectPerformance() { Selection(true); }
+  void SelectReview() { SelectWay(Way::kReview); }
+  void SelectListenAndFind() { SelectWay(Way::kListenAndFind); }
   void TryAgain();
   void PlayEndless();
 
@@ -130,11 +145,19 @@ class MiniGame_Manager : public CurtainScreen {
   [[nodiscard]] bool wrongCounted() const { return iswrong; }
   [[nodiscard]] std::int32_t nextCheer() const { return rand_correctCheer; }
   [[nodiscard]] eng::AudioSource* voice() const { return VO_Clip.get(); }
+  [[nodiscard]] Way way() const { return way_; }
 
  private:
   [[nodiscard]] std::int32_t Draw(std::int32_t lo, std::int32_t hi);
   // Tells the learning record how the question on screen was answered.
   void Observe(LearningRecord::Answer answer);
+  void SelectWay(Way way);
+  // The review order from the learning record (the names in order without one) as the list.
+  void ReviewQuestions();
+  [[nodiscard]] bool counted() const { return isPerformance || way_ != Way::kPractice; }
+  // Shows the question and answers as the way in use asks: words, or sound and calligraphy.
+  void ShowWay();
+  eng::Routine SpeakQuestionAfter(double delay, std::int32_t question);
   void ShowLanguage(eng::GameObject* holder, bool english);
   void ShowQuestionNumber();
   void ShowTimeTaken();
@@ -156,4 +179,6 @@ class MiniGame_Manager : public CurtainScreen {
   bool isTiming = false;           // a round's time is running
   bool timingBeforePause = false;  // it was when the app went to the background
   std::int32_t nativeback = 0;
+  Way way_ = Way::kPractice;
+  Way requestedWay_ = Way::kPractice;  // what the switch under way turns to, when not graded
 };

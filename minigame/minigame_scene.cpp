@@ -46,6 +46,20 @@ eng::Text& TextOf(eng::GameObject& o) {
   return *o.GetComponent<eng::Text>();
 }
 
+// A round icon with its word beside it: child 0 the English word, child 1 the Malay word.
+eng::Button& WayButton(eng::Engine& e, eng::GameObject& parent, std::string name,
+                       const std::string& icon, float x, const char* english, const char* malay) {
+  eng::Button& b =
+      kit::ButtonPicture(e, &parent, std::move(name), "button_chip", {x, 0, 0}, {170, 84});
+  for (const char* word : {english, malay}) {
+    eng::GameObject& l = kit::Label(e, &b.gameObject(), word == english ? "English" : "Malay", word,
+                                    {26, 3, 0}, {104, 60}, 24, kit::kNight);
+    TextOf(l).minFontSize = 18;
+  }
+  Decoration(e, &b.gameObject(), "Icon", icon, {-50, 2, 0}, {70, 70});
+  return b;
+}
+
 // One row of the game-over panel: the label on the left, the value on the right.
 void ResultRow(eng::Engine& e, eng::GameObject& panel, const std::string& name, float y,
                eng::Ref<eng::Text>& label, eng::Ref<eng::Text>& value) {
@@ -110,6 +124,10 @@ void BuildMiniGameScene(eng::Engine& e) {
       Decoration(e, &cards, "Number", "medallion", {0, 455, 0}, {104, 104});
   eng::GameObject& number = kit::Label(e, &medallion, "Digits", "", {0, 0, 0}, {80, 60}, 40, kInk);
   eng::Button& speak = RoundIconButton(e, &cards, "SpeakButton", "icon_voice", {240, 140, 0}, 96);
+  // In listen-and-find the name is heard, not read: a big speaker stands where it is written.
+  eng::Button& listenBadge =
+      RoundIconButton(e, &cards, "ListenBadge", "icon_voice", {0, 250, 0}, 210);
+  listenBadge.gameObject().SetActive(false);
 
   // ---- the mascot and its speech bubble
   Decoration(e, &canvas, "Mascot", "mascot", {-262, -8, 0}, {130, 150});
@@ -128,6 +146,16 @@ void BuildMiniGameScene(eng::Engine& e) {
     eng::GameObject& meaning = kit::Label(e, &o, "Meaning", "", {0, 8, 0}, {960, 290}, 108,
                                           kit::kNight, eng::FontFace::RoundedBold);
     TextOf(meaning).minFontSize = 80;
+    // Listen-and-find answers with the name's calligraphy instead of its meaning.
+    eng::GameObject& art = e.CreateObject("Calligraphy", &o);
+    art.localPosition = {0, 8, 0};
+    art.size = {1000, 350};
+    auto& artImage = art.AddComponent<eng::Image>();
+    artImage.preserveAspect = true;
+    artImage.color = kit::kNight;
+    artImage.raycastTarget = false;
+    art.SetActive(false);
+    manager.OptionArt[static_cast<std::size_t>(k)] = &artImage;
     // On the button's right end, clear of the meaning's box: long meanings fill it.
     Decoration(e, &o, "RightMark", "answer_mark", {kOptionWidth / 2 - 110, 8, 0}, {240, 240})
         .SetActive(false);
@@ -155,6 +183,14 @@ void BuildMiniGameScene(eng::Engine& e) {
                                         "Skip", "Langkau", 28);
   skip.gameObject().SetActive(false);
   eng::Button& back = RoundIconButton(e, &canvas, "BackButton", "icon_back", {-282, 566, 0}, 104);
+
+  // ---- the other ways to play, below the answers: an icon a child knows again, a spoken
+  // prompt when it is chosen, and a short word for those who read
+  eng::GameObject& ways = e.CreateObject("Ways", &canvas);
+  ways.localPosition = {0, -566, 0};
+  eng::Button& review =
+      WayButton(e, ways, "ReviewButton", "icon_review", -90, "Review", "Ulang Kaji");
+  eng::Button& listen = WayButton(e, ways, "ListenButton", "icon_listen", 90, "Listen", "Dengar");
 
   // ---- game over
   eng::GameObject& dim =
@@ -213,6 +249,15 @@ void BuildMiniGameScene(eng::Engine& e) {
   manager.StampSfx = &sound("Stamp", "sfx/magic_short");
   manager.Congrats_ENG = &sound("CongratsEnglish", "cheers/congrats_en");
   manager.Congrats_MY = &sound("CongratsMalay", "cheers/congrats_ms");
+  manager.WayPrompt = &sound("WayPrompt", "cheers/review_en");
+  manager.ReviewPrompt_ENG = e.assets().GetClip("cheers/review_en");
+  manager.ReviewPrompt_MY = e.assets().GetClip("cheers/review_ms");
+  manager.ListenPrompt_ENG = e.assets().GetClip("cheers/listen_en");
+  manager.ListenPrompt_MY = e.assets().GetClip("cheers/listen_ms");
+  manager.GentleWrongSFx = &sound("GentleWrong", "sfx/wrong");
+  manager.ListenBadge = &listenBadge.gameObject();
+  manager.ReviewButton = &review.gameObject();
+  manager.ListenButton = &listen.gameObject();
 
   // ---- the controller's references and the bindings
   manager.SlidingEffect = &curtainObj;
@@ -250,10 +295,13 @@ void BuildMiniGameScene(eng::Engine& e) {
   VORN_BIND(back.onClick, manager, MiniGame_Manager, BackHome);
   VORN_BIND(lang.onClick, manager, MiniGame_Manager, ToggleLanguage);
   VORN_BIND(speak.onClick, manager, MiniGame_Manager, PlayCurrentCardName);
+  VORN_BIND(listenBadge.onClick, manager, MiniGame_Manager, PlayCurrentCardName);
   VORN_BIND(perform.onClick, manager, MiniGame_Manager, SelectPerformance);
   VORN_BIND(skip.onClick, manager, MiniGame_Manager, SkipQuestion);
   VORN_BIND(retry.onClick, manager, MiniGame_Manager, TryAgain);
   VORN_BIND(endless.onClick, manager, MiniGame_Manager, PlayEndless);
+  VORN_BIND(review.onClick, manager, MiniGame_Manager, SelectReview);
+  VORN_BIND(listen.onClick, manager, MiniGame_Manager, SelectListenAndFind);
 
   for (const DivineName& n : names.names) {
     manager.arabText.push_back(CalligraphySprite(e.assets(), n));
