@@ -90,7 +90,10 @@ LearningRecord::LearningRecord(std::string path, eng::PrefsStore::LogFn log)
   }
   if (!bad.empty()) {
     std::string keys;
-    for (const auto& k : bad) keys += (keys.empty() ? "" : ", ") + k;
+    for (const auto& k : bad) {
+      if (!keys.empty()) keys += ", ";
+      keys += k;
+    }
     log("learning: " + store_.path() + ": left out entries that do not read: " + keys);
   }
 }
@@ -171,7 +174,11 @@ void LearningRecord::Save(int index) {
 
 void LearningRecord::SavePractised() {
   std::string text;
-  for (const std::int64_t d : practised_) text += (text.empty() ? "" : ",") + DayText(d);
+  // Appended piece by piece: GCC 12 at -O3 misreads `"," + text` as an overlapping copy.
+  for (const std::int64_t d : practised_) {
+    if (!text.empty()) text += ',';
+    text += DayText(d);
+  }
   store_.SetString(kPractisedKey, text);
 }
 
