@@ -1,5 +1,6 @@
 #include "app/vorn_init.h"
 
+#include "app/card_request.h"
 #include "app/store_links.h"
 #include "engine/engine.h"
 
@@ -24,6 +25,7 @@ void Vorn_Init::ResetForNewRun() {
   sceneNum = 0;
   ratingPromptShown = false;
   TransitionEffect::isTransitioning = false;
+  CardRequest::index = -1;
 }
 
 void ReportScreen(const std::string& screenName) {

@@ -68,9 +68,11 @@ eng::Result<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& ar
       if (missing(i, 1)) return needs(a, 1);
       o.scene = args[++i];
       // The start-up scene opens by itself; any other name would open nothing.
-      if (o.scene != "1_Homepage" && o.scene != "2_FlashCard" && o.scene != "3_MiniGame")
-        return eng::Failure{"option --scene needs 1_Homepage, 2_FlashCard or 3_MiniGame, got '" +
-                            o.scene + "'"};
+      if (o.scene != "1_Homepage" && o.scene != "2_FlashCard" && o.scene != "3_MiniGame" &&
+          o.scene != "4_StarSky")
+        return eng::Failure{
+            "option --scene needs 1_Homepage, 2_FlashCard, 3_MiniGame or 4_StarSky, got '" +
+            o.scene + "'"};
     } else if (a == "--script") {
       if (missing(i, 1)) return needs(a, 1);
       o.script = args[++i];

@@ -1,5 +1,6 @@
 #include "flashcards/contents.h"
 
+#include "app/card_request.h"
 #include "app/vorn_init.h"
 #include "engine/engine.h"
 #include "flashcards/flow_view.h"
@@ -25,6 +26,11 @@ void Contents::Awake() {
   if (!flowScript) return;
   flowScript->SetNewClamp();
   flowScript->Flow();
+  // Opened at a name chosen on another screen (the sky of names): the deck flows to it.
+  if (CardRequest::index >= 0) {
+    flowScript->Flow(CardRequest::index);
+    CardRequest::index = -1;
+  }
 }
 
 void Contents::MakeCards() {

@@ -203,6 +203,15 @@ void HomeManager::MiniGame() {
   Leave("Mini Game", false);
 }
 
+void HomeManager::StarSky() {
+  ReportEvent("Homepage", "Star Sky");
+  if (SprinkleEffectManager) engine().Destroy(*SprinkleEffectManager);
+  RemoveBackgroundMusic();
+  AnimTime = 0.5f;
+  if (SifatraTransition) curtain::Close(*SifatraTransition, AnimTime, 0);
+  StartRoutine(curtain::LoadSceneAfter(engine(), AnimTime + 0.5f, "4_StarSky"));
+}
+
 eng::Routine HomeManager::DelaySifatra(float time) {
   return curtain::LoadSceneAfter(engine(), time, "2_FlashCard");
 }

@@ -49,6 +49,7 @@ class HomeManager : public eng::Component {
   void Sifatra();
   void MiniGame();
   void PopupMiniGame() { MiniGame(); }
+  void StarSky();  // the sky of names, through the curtain like the other screens
   void ExitAppPopup();
   void OnDialogClose();
 

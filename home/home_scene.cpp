@@ -200,6 +200,7 @@ void BuildHomeScene(eng::Engine& e) {
 
   // The bottom row: the information panel and the maker's website, well above the bottom edge.
   eng::Button& info = RoundButton(e, &canvas, "InfoButton", "icon_info", {-230, -470, 0}, 120);
+  eng::Button& stars = RoundButton(e, &canvas, "StarSkyButton", "icon_stars", {272, 400, 0}, 116);
   eng::Button& website =
       kit::ButtonPicture(e, &canvas, "WebsiteButton", "button_pill", {90, -470, 0}, {380, 120});
   website.gameObject().AddComponent<eng::RectMask>();
@@ -280,6 +281,7 @@ void BuildHomeScene(eng::Engine& e) {
   VORN_BIND(rating.close->onClick, manager, HomeManager, LaterFromPrompt);
   VORN_BIND(cards.onClick, manager, HomeManager, Sifatra);
   VORN_BIND(quiz.onClick, manager, HomeManager, PopupMiniGame);
+  VORN_BIND(stars.onClick, manager, HomeManager, StarSky);
   VORN_BIND(info.onClick, manager, HomeManager, InfoOpen);
   VORN_BIND(kit::Gated(website, gate).onPassed, manager, HomeManager, GoToToylume);
   VORN_BIND(close.onClick, manager, HomeManager, InfoClose);

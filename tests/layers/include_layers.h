@@ -27,15 +27,16 @@ inline const std::vector<Layer> kLayers = {
     {"home", {"notifications", "app", "analytics", "audio", "dialogs", "engine"}},
     {"flashcards", {"notifications", "app", "analytics", "audio", "dialogs", "engine"}},
     {"minigame", {"notifications", "app", "analytics", "audio", "dialogs", "engine"}},
+    {"sky", {"notifications", "app", "analytics", "audio", "dialogs", "engine"}},
     {"startup",
-     {"home", "flashcards", "minigame", "notifications", "app", "analytics", "audio", "dialogs",
-      "engine"}},
+     {"home", "flashcards", "minigame", "sky", "notifications", "app", "analytics", "audio",
+      "dialogs", "engine"}},
     {"desktop",
-     {"startup", "home", "flashcards", "minigame", "notifications", "app", "analytics", "audio",
-      "dialogs", "engine", "engine/backends/headless", "engine/backends/sdl"}},
+     {"startup", "home", "flashcards", "minigame", "sky", "notifications", "app", "analytics",
+      "audio", "dialogs", "engine", "engine/backends/headless", "engine/backends/sdl"}},
     {"web",
-     {"startup", "home", "flashcards", "minigame", "notifications", "app", "analytics", "audio",
-      "dialogs", "engine", "engine/backends/sdl"}},
+     {"startup", "home", "flashcards", "minigame", "sky", "notifications", "app", "analytics",
+      "audio", "dialogs", "engine", "engine/backends/sdl"}},
 };
 
 // Top folders that are not product code: their own programs and tests, and build outputs.
