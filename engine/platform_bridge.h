@@ -45,6 +45,9 @@ class PlatformBridge {
   // Closes a shown alert without pressing any of its buttons; its `onDismiss` runs. Nothing for
   // a dialog that is closed already.
   virtual void DismissAlertDialog(int dialog) = 0;
+  // A grown-up has turned the reminders on: where the platform shows notifications only with
+  // the user's leave (a browser, a newer Android), it asks for it now. Nothing elsewhere.
+  virtual void RequestNotificationPermission() {}
 };
 
 }  // namespace eng

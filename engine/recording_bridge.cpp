@@ -53,4 +53,9 @@ void RecordingBridge::DismissAlertDialog(int dialog) {
   inner_.DismissAlertDialog(dialog);
 }
 
+void RecordingBridge::RequestNotificationPermission() {
+  Record("Notifications", "RequestPermission", {});
+  inner_.RequestNotificationPermission();
+}
+
 }  // namespace eng

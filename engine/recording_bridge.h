@@ -15,6 +15,7 @@ class RecordingBridge : public PlatformBridge {
   int ShowAlertDialog(const AlertDialogSpec& spec, std::function<void(int, DialogButton)> onButton,
                       std::function<void(int)> onDismiss) override;
   void DismissAlertDialog(int dialog) override;
+  void RequestNotificationPermission() override;
 
  private:
   void Record(const std::string& cls, const std::string& method, Json::Array args);

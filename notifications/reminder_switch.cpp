@@ -16,6 +16,7 @@ void ReminderSwitch::Toggle() {
   const bool on = !RemindersOn(engine().prefs());
   engine().prefs().SetInt(prefs_keys::kReminders, on ? 0 : 1);
   if (!on) LocalNotification::CancelAllNotifications(engine().bridge());
+  if (on) engine().bridge().RequestNotificationPermission();
   Show();
 }
 

@@ -21,6 +21,7 @@ EM_JS(void, vorn_show_dialog,
                               {negative : text(negative), positive : text(positive),
                                neutral : text(neutral)});
       });
+EM_JS(void, vorn_ask_to_notify, (), { Module.vornAskToNotify(); });
 // clang-format on
 
 const char* OrNull(const std::optional<std::string>& s) {
@@ -42,6 +43,19 @@ void WebBridge::OpenURL(const std::string& url) {
     return;
   }
   vorn_open_link(target->c_str());
+}
+
+void WebBridge::RequestNotificationPermission() {
+  vorn_ask_to_notify();
+}
+
+void WebBridge::TakeDelivered(int id, std::int64_t dueUnixMs) {
+  for (const eng::PlannedReminder& r : ReadPlan()) {
+    if (r.id == id && r.dueUnixMs == dueUnixMs) {
+      CallStatic("browser", "CancelNotification", {eng::BridgeArg::Int32(id)});
+      return;
+    }
+  }
 }
 
 int WebBridge::ShowAlertDialog(const eng::AlertDialogSpec& spec,

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -8,14 +9,19 @@
 
 // The browser's answers to the platform calls. Links open in a new tab with no opener, and only
 // the app's own fixed addresses; alerts are drawn in the page with the same roles and answers;
-// the reminder plan is kept in the data folder as on the desktop (a closed page cannot show
-// notifications, so none are shown).
+// the reminder plan is kept in the data folder as on the desktop, and the page's service worker
+// shows what falls due (web/page/sw.js.in) where the browser lets it.
 class WebBridge : public eng::DesktopBridge {
  public:
   // `allowedUrls`: the addresses the app may open, as the app asks for them.
   WebBridge(std::string dataDir, const std::vector<std::string>& allowedUrls, LogFn log);
 
   void OpenURL(const std::string& url) override;
+  // The page asks the browser for leave to notify and says what this browser can deliver.
+  void RequestNotificationPermission() override;
+  // The service worker has shown the reminder planned as `id` for `dueUnixMs`: it leaves the
+  // plan here too (a reminder planned anew under the same id stays).
+  void TakeDelivered(int id, std::int64_t dueUnixMs);
   int ShowAlertDialog(const eng::AlertDialogSpec& spec,
                       std::function<void(int, eng::DialogButton)> onButton,
                       std::function<void(int)> onDismiss) override;

@@ -175,6 +175,22 @@ EMSCRIPTEN_KEEPALIVE void vorn_locate(const char* path) {
                                     {"text", text ? eng::Json(text->text) : eng::Json()}});
 }
 
+// The service worker showed these reminders: they leave the plan, which is stored at once (the
+// tab may be in the background, where no frame runs).
+EMSCRIPTEN_KEEPALIVE void vorn_reminder_delivered(int id, double dueUnixMs) {
+  WebApp& a = App();
+  if (!a.engine || a.ended) return;
+  a.backend->webBridge().TakeDelivered(id, static_cast<std::int64_t>(dueUnixMs));
+  Persist();
+}
+
+// What the page's store says (a record set aside, a write-back that failed), in the app's log.
+EMSCRIPTEN_KEEPALIVE void vorn_store_log(const char* text) {
+  WebApp& a = App();
+  if (!a.engine || a.ended) return;
+  a.engine->log().Info(text);
+}
+
 EMSCRIPTEN_KEEPALIVE void vorn_dump_store() {
   WebApp& a = App();
   if (!a.engine || a.ended) return;

@@ -46,13 +46,115 @@
     if (e.target === dialog) answerDialog(-1);  // a tap beside the box dismisses it
   });
 
+  // The store is full: told once, in plain words, to whoever holds the phone.
+  const storeFull = document.getElementById("store-full");
+  document.getElementById("store-full-ok").addEventListener("click", (e) => {
+    e.stopPropagation();
+    storeFull.hidden = true;
+  });
+  function showStoreFull() {
+    storeFull.hidden = false;
+    console.log(JSON.stringify({ kind: "page", state: "store-full" }));
+  }
+
+  // Reminders. A grown-up turning them on in the information panel (past the grown-up gate) is
+  // the only moment the page asks for leave to notify; it then says plainly what this browser
+  // can deliver. The service worker shows what falls due (sw.js): on this page's timer while the
+  // page is open, and on a periodic sync, which only some browsers give an installed app.
+  const REMINDER_TAG = "vorn-reminders";
+  const MAX_TIMER_MS = 6 * 3600 * 1000;
+  const notes = {
+    arrive: [
+      "Reminders will arrive on this device, also while the app is closed.",
+      "Peringatan akan sampai ke peranti ini, walaupun semasa aplikasi ditutup.",
+    ],
+    whileOpen: [
+      "This browser shows reminders only while the app is open, also in the background. Once it is closed, no reminder arrives. Some browsers deliver them to the app added to the home screen.",
+      "Pelayar ini menunjukkan peringatan hanya semasa aplikasi dibuka, termasuk di latar belakang. Setelah ditutup, tiada peringatan yang sampai. Sesetengah pelayar menghantarnya kepada aplikasi yang ditambah ke skrin utama.",
+    ],
+    blocked: [
+      "Notifications are blocked for this app in the browser, so no reminder can arrive. They can be allowed in the browser's settings for this site.",
+      "Pemberitahuan disekat untuk aplikasi ini dalam pelayar, jadi tiada peringatan boleh sampai. Ia boleh dibenarkan dalam tetapan pelayar untuk laman ini.",
+    ],
+    none: ["This browser cannot show reminders.", "Pelayar ini tidak boleh menunjukkan peringatan."],
+  };
+  const remindersNote = document.getElementById("reminders-note");
+  document.getElementById("reminders-note-ok").addEventListener("click", (e) => {
+    e.stopPropagation();
+    remindersNote.hidden = true;
+  });
+  function showRemindersNote(which) {
+    document.getElementById("reminders-note-en").textContent = notes[which][0];
+    document.getElementById("reminders-note-ms").textContent = notes[which][1];
+    remindersNote.hidden = false;
+  }
+
+  async function periodicSync(reg) {
+    if (!reg || !("periodicSync" in reg)) return false;
+    try {
+      await reg.periodicSync.register(REMINDER_TAG, { minInterval: 3600 * 1000 });
+      return true;
+    } catch {
+      return false;  // only an installed app gets it, and not in every browser
+    }
+  }
+
+  async function askToNotify() {
+    const reg = "serviceWorker" in navigator ? await navigator.serviceWorker.getRegistration() : null;
+    if (!("Notification" in window) || !reg) {
+      showRemindersNote("none");
+      console.log(JSON.stringify({ kind: "page", state: "reminders", permission: "none", periodicSync: false }));
+      return;
+    }
+    const permission = await Notification.requestPermission();
+    const synced = permission === "granted" && (await periodicSync(reg));
+    showRemindersNote(permission !== "granted" ? "blocked" : synced ? "arrive" : "whileOpen");
+    console.log(JSON.stringify({ kind: "page", state: "reminders", permission, periodicSync: synced }));
+    armReminderTimer();
+  }
+
+  // One timer for the next moment something may be due: the earliest due reminder of the plan,
+  // or the end of the quiet hours the service worker holds one for.
+  let reminderTimer = 0;
+  let heldUntil = null;
+  function armReminderTimer() {
+    clearTimeout(reminderTimer);
+    reminderTimer = 0;
+    if (!ready || !("Notification" in window) || Notification.permission !== "granted") return;
+    const text = Module.vornDataText && Module.vornDataText("reminders.tsv");
+    let next = heldUntil;
+    for (const r of text ? VornReminders.parsePlan(text).rows : []) if (next === null || r.due < next) next = r.due;
+    if (next === null) return;
+    const wait = Math.min(Math.max(next - Date.now(), 0), MAX_TIMER_MS);
+    console.log(JSON.stringify({ kind: "page", state: "reminder-timer", at: Date.now() + wait }));
+    reminderTimer = setTimeout(askWorkerToDeliver, wait);
+  }
+  async function askWorkerToDeliver() {
+    const reg = await navigator.serviceWorker.getRegistration();
+    if (reg && reg.active) reg.active.postMessage({ type: "vorn-deliver-reminders" });
+  }
+  if ("serviceWorker" in navigator) {
+    navigator.serviceWorker.addEventListener("message", (e) => {
+      const m = e.data || {};
+      if (m.type === "vorn-reminders-delivered") {
+        for (const r of m.rows || []) call("vorn_reminder_delivered", r.id, r.due);
+        console.log(JSON.stringify({ kind: "page", state: "reminders-delivered", ids: (m.rows || []).map((r) => r.id) }));
+      } else if (m.type === "vorn-reminders-next") {
+        heldUntil = typeof m.next === "number" && m.next > Date.now() ? m.next : null;
+        armReminderTimer();
+      }
+    });
+  }
+
   // The back key: Escape, or the phone's back gesture (the browser's history back). The page
   // keeps one history entry of its own above the page, so going back never leaves the app.
   function trapBack() {
     if (!history.state || history.state.vorn !== "app") history.pushState({ vorn: "app" }, "");
   }
   function back() {
-    if (dialogId) answerDialog(-1);
+    if (!remindersNote.hidden) remindersNote.hidden = true;
+    else if (!storeFull.hidden) storeFull.hidden = true;
+    else if (dialogId) answerDialog(-1);
     else call("vorn_back_key");
   }
   history.replaceState({ vorn: "page" }, "");
@@ -64,10 +166,12 @@
   window.addEventListener(
     "keydown",
     (e) => {
-      if (e.key !== "Escape" || !dialogId) return;
+      if (e.key !== "Escape" || (!dialogId && storeFull.hidden && remindersNote.hidden)) return;
       e.preventDefault();
       e.stopImmediatePropagation();
-      answerDialog(-1);
+      if (!remindersNote.hidden) remindersNote.hidden = true;
+      else if (!storeFull.hidden) storeFull.hidden = true;
+      else answerDialog(-1);
     },
     true
   );
@@ -120,7 +224,12 @@
       document.getElementById("goodbye").hidden = false;
       console.log(JSON.stringify({ kind: "page", state: "ended" }));
     },
+    vornStoreFull: showStoreFull,
+    vornAskToNotify: () => {
+      askToNotify().catch((e) => console.warn("Reminders: " + e));
+    },
     vornPersisted: () => {
+      armReminderTimer();
       console.log(JSON.stringify({ kind: "page", state: "stored" }));
     },
   };

@@ -48,7 +48,8 @@ export function removeProfile(dir) {
   rmSync(dir, { recursive: true, force: true });
 }
 
-export async function launchBrowser(profile) {
+// `env`: more of the browser's environment, such as TZ for the local time it keeps.
+export async function launchBrowser(profile, { env } = {}) {
   const args = [
     "--headless=new",
     "--no-first-run",
@@ -64,7 +65,13 @@ export async function launchBrowser(profile) {
   ];
   // Chromium refuses to start as root with its sandbox; our users are never root.
   if (process.getuid?.() === 0) args.push("--no-sandbox");
-  return puppeteer.launch({ executablePath: chromiumPath(), userDataDir: profile, args, headless: true });
+  return puppeteer.launch({
+    executablePath: chromiumPath(),
+    userDataDir: profile,
+    args,
+    headless: true,
+    env: env ? { ...process.env, ...env } : process.env,
+  });
 }
 
 // One tab of the app with everything it says and asks for recorded.
