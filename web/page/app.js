@@ -225,6 +225,8 @@
       console.log(JSON.stringify({ kind: "page", state: "ended" }));
     },
     vornStoreFull: showStoreFull,
+    // What the reminder timer does when it fires (the browser tests fire it without waiting).
+    vornCheckReminders: () => askWorkerToDeliver(),
     vornAskToNotify: () => {
       askToNotify().catch((e) => console.warn("Reminders: " + e));
     },

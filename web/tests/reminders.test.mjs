@@ -145,6 +145,31 @@ test("turned on by a grown-up, reminders arrive from the service worker and leav
   });
 });
 
+test("while the page is open in the background, its timer has the worker show what is due", async () => {
+  await withBrowser(12, ["notifications"], async (browser) => {
+    const app = await AppPage.open(browser, origin);
+    await app.waitFor((l) => l.kind === "screen_view" && l.name === "Homepage");
+    const leaving = app.lines.length;
+    const page = await helperTab(browser);
+    await page.bringToFront();
+    await app.waitFor((l) => l.kind === "page" && l.state === "reminder-timer", { from: leaving });
+    const planned = await plan(page);
+    await plan(page, { 1: Date.now() - 60000 });
+
+    const from = app.lines.length;
+    await app.page.evaluate(() => Module.vornCheckReminders());
+    const delivered = await app.waitFor((l) => l.kind === "page" && l.state === "reminders-delivered", { from });
+    assert.deepEqual(delivered.ids, [1]);
+    const [n, ...more] = await shown(page);
+    assert.deepEqual([n?.title, n?.body, more.length], [planned[1][3], planned[1][4], 0]);
+    // The worker answers when to look again: the page's timer is set for the next reminder.
+    const timer = await app.waitFor((l) => l.kind === "page" && l.state === "reminder-timer", { from });
+    assert.ok(timer.at > Date.now() + 2 * 3600 * 1000, `timer at ${new Date(timer.at).toISOString()}`);
+    assert.deepEqual((await plan(page)).map((r) => r[0]), planned.filter((r) => r[0] !== "1").map((r) => r[0]));
+    assertClean(app);
+  });
+});
+
 test("a reminder due at night waits in the plan for 08:00", async () => {
   await withBrowser(23, ["notifications"], async (browser) => {
     const app = await AppPage.open(browser, origin);
