@@ -1,5 +1,7 @@
 #include "desktop/desktop_run.h"
 
+#include <SDL_messagebox.h>
+
 #include <chrono>
 #include <filesystem>
 #include <iostream>
@@ -9,6 +11,7 @@
 #include "engine/backends/sdl/desktop_backend.h"
 #include "engine/backends/sdl/first_frame.h"
 #include "engine/engine.h"
+#include "engine/folder_lock.h"
 #include "startup/app_launch.h"
 
 namespace {
@@ -55,6 +58,14 @@ int RunDesktop(const LaunchOptions& options) {
   };
   if (const std::string bad = PrepareAppFolders(launch); !bad.empty()) {
     std::cerr << "error: " << bad << "\n";
+    return 2;
+  }
+  // Two windows on one folder would each save over the other's settings.
+  const eng::Result<eng::FolderLock> lock = eng::FolderLock::Take(data);
+  if (!lock) {
+    std::cerr << "error: " << lock.error() << "\n";
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "99 Names of Allah",
+                             "99 Names of Allah is already open.", nullptr);
     return 2;
   }
 

@@ -9,6 +9,7 @@
 
 #include "app/names_content.h"
 #include "desktop/driver_commands.h"
+#include "engine/folder_lock.h"
 #include "engine/prefs_store.h"
 #include "startup/app_launch.h"
 
@@ -137,6 +138,13 @@ int RunScript(const LaunchOptions& options, std::ostream& out, std::ostream& err
   HeadlessSession session(options);
   if (std::string why; !session.MakeDataDir(&why)) {
     err << "error: " << why << "\n";
+    return 2;
+  }
+  // As for the window: one running app per data folder.
+  const eng::Result<eng::FolderLock> lock =
+      eng::FolderLock::Take(options.dataDir.empty() ? DefaultDataDir() : options.dataDir);
+  if (!lock) {
+    err << "error: " << lock.error() << "\n";
     return 2;
   }
   // Lines of the set-up (before the first line that ends it) that can run before the launch

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <set>
 
 #include "engine/backends/sdl/desktop_bridge.h"
 #include "engine/backends/sdl/desktop_notices.h"
@@ -30,9 +31,9 @@ int DeliverDueReminders(const DeliveryOptions& o) {
                                  : std::chrono::duration_cast<std::chrono::milliseconds>(
                                        std::chrono::system_clock::now().time_since_epoch())
                                        .count();
-  std::vector<eng::PlannedReminder> due;
-  for (const eng::PlannedReminder& r : bridge.ReadPlan())
-    if (r.dueUnixMs <= now) due.push_back(r);
+  const std::vector<eng::PlannedReminder> plan = bridge.ReadPlan();
+  std::vector<eng::PlannedReminder> due, left;
+  for (const eng::PlannedReminder& r : plan) (r.dueUnixMs <= now ? due : left).push_back(r);
   if (due.empty()) return 0;
   std::string why;
   auto bus = eng::SessionBus::Open(o.busAddress, &why);
@@ -40,14 +41,22 @@ int DeliverDueReminders(const DeliveryOptions& o) {
     log("The due reminders stay in the plan: no session bus (" + why + ")");
     return 0;
   }
+  // Shown once: older ones that fell due meanwhile are not shown after it. They leave the plan
+  // before it is shown, since one that cannot leave it (a read-only or full folder) would be
+  // shown again at every delivery.
   const auto latest = std::max_element(due.begin(), due.end(), [](const auto& a, const auto& b) {
     return a.dueUnixMs < b.dueUnixMs;
   });
+  if (!bridge.ReplacePlan(left)) {
+    log("The due reminders stay in the plan and are not shown: the plan cannot be changed");
+    return 0;
+  }
   eng::NoticeWatch watch(*bus);
+  const std::set<std::string> service = watch.Capabilities();
   eng::DesktopNotice notice;
   notice.appName = kAppName;
   notice.title = latest->title;
-  notice.body = latest->message;
+  notice.body = eng::NoticeBodyText(latest->message, service.count("body-markup") > 0);
   std::error_code ec;
   const auto icon =
       std::filesystem::absolute(std::filesystem::path(o.assetDir) / "art" / "app_icon.png", ec);
@@ -57,14 +66,11 @@ int DeliverDueReminders(const DeliveryOptions& o) {
   if (!watch.Show(notice, &why)) {
     log("The due reminders stay in the plan: the notification service did not answer (" + why +
         ")");
+    (void)bridge.ReplacePlan(plan);
     return 0;
   }
   log("Reminder " + std::to_string(latest->id) + " shown: " + latest->message);
-  // Shown once: older ones that fell due meanwhile are not shown after it.
-  for (const eng::PlannedReminder& r : due)
-    bridge.CallStatic("desktop", "CancelNotification", {eng::BridgeArg::Int32(r.id)});
-  bridge.FlushPlan();
-  if (watch.ServiceHasActions()) watch.WaitForAnswers(o.answerWait, o.openApp);
+  if (service.count("actions") > 0) watch.WaitForAnswers(o.answerWait, o.openApp);
   return 0;
 }
 

@@ -437,6 +437,8 @@ void Engine::Shutdown() {
       c->OnApplicationQuit();
   }
   while (!roots_.empty()) DestroyNow(std::exchange(roots_, {}));
+  // A save that failed during the run (a full disk, a removed folder) gets its last chance.
+  prefs_->Flush();
   shutDown_ = true;
 }
 

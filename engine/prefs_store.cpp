@@ -1,6 +1,5 @@
 #include "engine/prefs_store.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +10,7 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/regular_file.h"
 #include "engine/temp_file.h"
 
 namespace eng {
@@ -89,50 +89,6 @@ bool Unescape(std::string_view field, std::string& out, std::string& error) {
     }
   }
   return true;
-}
-
-enum class ReadResult { kOk, kMissing, kFailed, kNotRegular, kTooLarge };
-
-// Reads only a regular file of at most kMaxStoreBytes: a FIFO or a device in the store's place
-// must not block or flood start-up. O_NONBLOCK keeps the open itself from waiting on a FIFO.
-ReadResult ReadStoreFile(const std::string& path, std::string& out, int& err) {
-  int fd = -1;
-  do {
-    fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) {
-    err = errno;
-    return (err == ENOENT || err == ENOTDIR) ? ReadResult::kMissing : ReadResult::kFailed;
-  }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) {
-    err = errno;
-    ::close(fd);
-    return ReadResult::kFailed;
-  }
-  if (!S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return ReadResult::kNotRegular;
-  }
-  out.clear();
-  char buf[16384];
-  for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      err = errno;
-      ::close(fd);
-      return ReadResult::kFailed;
-    }
-    if (n == 0) break;
-    out.append(buf, static_cast<std::size_t>(n));
-    if (out.size() > kMaxStoreBytes) {
-      ::close(fd);
-      return ReadResult::kTooLarge;
-    }
-  }
-  ::close(fd);
-  return ReadResult::kOk;
 }
 
 std::string FolderOf(const std::string& path) {
@@ -268,19 +224,19 @@ PrefsStore::PrefsStore(std::string path, LogFn log) : path_(std::move(path)), lo
 void PrefsStore::Load() {
   std::string content;
   int err = 0;
-  switch (ReadStoreFile(path_, content, err)) {
-    case ReadResult::kMissing:
+  switch (ReadRegularFile(path_, kMaxStoreBytes, content, err)) {
+    case RegularFileRead::kMissing:
       return;
-    case ReadResult::kFailed:
+    case RegularFileRead::kFailed:
       SetAside("cannot be read (" + ErrnoText(err) + ")");
       return;
-    case ReadResult::kNotRegular:
+    case RegularFileRead::kNotRegular:
       SetAside("is not a regular file");
       return;
-    case ReadResult::kTooLarge:
+    case RegularFileRead::kTooLarge:
       SetAside("is larger than " + std::to_string(kMaxStoreBytes) + " bytes");
       return;
-    case ReadResult::kOk:
+    case RegularFileRead::kOk:
       break;
   }
   if (content.empty()) {
@@ -353,6 +309,11 @@ void PrefsStore::Save() {
     fail(saveBlockedBy_);
     return;
   }
+  // The folder may have been removed while the app runs: make it again rather than lose the
+  // store for the rest of the run.
+  const std::string folder = FolderOf(path_);
+  std::error_code ec;
+  if (!std::filesystem::is_directory(folder, ec)) std::filesystem::create_directories(folder, ec);
   std::string why;
   if (!ReplaceFile(path_, SerializePrefs(entries_), why)) {
     fail(why);
@@ -360,6 +321,14 @@ void PrefsStore::Save() {
   }
   lastError_.clear();
   dirty_ = false;
+}
+
+void PrefsStore::Flush() {
+  if (dirty_) Save();
+}
+
+PrefsStore::~PrefsStore() {
+  Flush();
 }
 
 void PrefsStore::Log(const std::string& line) const {

@@ -36,6 +36,8 @@ class PrefsStore {
   // `path` is the full path of the store file (the app uses <data-dir>/prefs.txt). Loads at
   // once. The folder is created if missing.
   explicit PrefsStore(std::string path, LogFn log = {});
+  // Saves what an earlier failed save left unsaved.
+  ~PrefsStore();
   PrefsStore(const PrefsStore&) = delete;
   PrefsStore& operator=(const PrefsStore&) = delete;
 
@@ -48,11 +50,15 @@ class PrefsStore {
                                       const std::string& fallback = "") const;
 
   // Writes never throw for disk trouble: the value is kept in memory, lastError() says what
-  // failed, and the next write tries to save everything again. An empty key is refused with a
-  // log line.
+  // failed, and the next write (or Flush) tries to save everything again. An empty key is refused
+  // with a log line.
   void SetInt(const std::string& key, std::int32_t value);
   void SetString(const std::string& key, const std::string& value);
   void DeleteKey(const std::string& key);
+
+  // Saves now if an earlier save failed (the app calls it when it quits); a missing folder is
+  // made again.
+  void Flush();
 
   // Date helpers over text keys: writes FormatDateText; reads with ParseDateText, a value that
   // does not parse counts as missing and yields `fallback`.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -35,7 +36,11 @@ INSTANTIATE_TEST_SUITE_P(
                       QuoteCase{"LineBreak", "/data/a\nExecStart=/bin/evil", std::nullopt},
                       QuoteCase{"Tab", "/data/a\tb", std::nullopt},
                       QuoteCase{"BrokenUtf8", "/data/\xff\xfe", std::nullopt},
-                      QuoteCase{"CutUtf8", "/data/\xc3", std::nullopt}),
+                      QuoteCase{"CutUtf8", "/data/\xc3", std::nullopt},
+                      // Forms systemd refuses though each byte looks like UTF-8.
+                      QuoteCase{"OverlongUtf8", "/data/\xc0\xaf", std::nullopt},
+                      QuoteCase{"Surrogate", "/data/\xed\xa0\x80", std::nullopt},
+                      QuoteCase{"AboveU10FFFF", "/data/\xf4\x90\x80\x80", std::nullopt}),
     [](const auto& p) { return std::string(p.param.name); });
 
 eng::ReminderTimerSetup UnitSetup(const std::string& unitDir = "/tmp/units") {
@@ -61,6 +66,13 @@ TEST(ReminderTimer, TheServiceRunsTheDeliveryOnceWithQuotedPaths) {
   auto broken = UnitSetup();
   broken.dataDir = "/home/u/x\n[Service]";
   EXPECT_FALSE(eng::ReminderServiceText(broken));
+  // systemd refuses these in the program's own path, quoted or not.
+  for (const char* program :
+       {"/opt/a\"b/vorn", "/opt/it's/vorn", "/opt/a\\b/vorn", "/opt/$x/vorn"}) {
+    auto odd = UnitSetup();
+    odd.program = program;
+    EXPECT_FALSE(eng::ReminderServiceText(odd)) << program;
+  }
 }
 
 TEST(ReminderTimer, TheTimerFiresAtEveryDueSecondInUtcAndCatchesUpAfterAnAbsence) {
@@ -72,6 +84,12 @@ TEST(ReminderTimer, TheTimerFiresAtEveryDueSecondInUtcAndCatchesUpAfterAnAbsence
             std::string::npos)
       << text;
   EXPECT_NE(text.find("\nPersistent=true\n"), std::string::npos);
+  // The last due time a plan can hold stays in 2199 when rounded up; the top of the type does
+  // not overflow.
+  EXPECT_NE(
+      eng::ReminderTimerText({eng::kLatestDueUnixMs}).find("OnCalendar=2199-12-31 23:59:59 UTC\n"),
+      std::string::npos);
+  EXPECT_NE(eng::ReminderTimerText({INT64_MAX}).find("OnCalendar="), std::string::npos);
   EXPECT_NE(text.find("[Install]\nWantedBy=timers.target\n"), std::string::npos);
 }
 

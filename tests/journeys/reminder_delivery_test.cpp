@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "desktop/reminder_delivery.h"
 #include "engine/backends/sdl/desktop_bridge.h"
+#include "engine/backends/sdl/desktop_notices.h"
+#include "engine/temp_file.h"
 #include "tests/support/private_bus.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_launch.h"
@@ -33,6 +36,21 @@ class Delivery : public ::testing::Test {
                          eng::BridgeArg::String("99 Names of Allah"),
                          eng::BridgeArg::String("Reminder " + std::to_string(id))});
     bridge.FlushPlan();
+  }
+  // A plan file as something other than the app may leave it.
+  void PlanFile(const std::string& content) {
+    std::filesystem::create_directories(dir_ + "/data");
+    std::ofstream(dir_ + "/data/reminders.tsv", std::ios::binary) << content;
+  }
+  static std::string Row(int id, double hoursAgo, const std::string& message) {
+    return std::to_string(id) + "\t" +
+           std::to_string(kNow - static_cast<std::int64_t>(hoursAgo * kHour)) +
+           "\t-\t99 Names of Allah\t" + message + "\n";
+  }
+  [[nodiscard]] bool Logged(const std::string& part) const {
+    for (const auto& l : log_)
+      if (l.find(part) != std::string::npos) return true;
+    return false;
   }
   std::vector<int> PlannedIds() {
     std::vector<int> ids;
@@ -109,6 +127,73 @@ TEST_F(Delivery, WithoutANotificationServiceOrABusThePlanStays) {
     ASSERT_EQ(log_.size(), 1u) << address;
     EXPECT_NE(log_[0].find("stay in the plan"), std::string::npos) << log_[0];
   }
+}
+
+constexpr const char* kHeader = "id\tdue_unix_ms\tdue_utc\ttitle\tmessage\n";
+
+// A row whose text the notification service cannot take (not UTF-8) used to stop every
+// delivery after it; it is dropped when the plan is read, and the queue goes on.
+TEST_F(Delivery, ARowThatIsNotUtf8IsDroppedAndTheNextDueOneIsShown) {
+  PlanFile(std::string(kHeader) + Row(0, 1, "caf\xe9") + Row(1, 2, "Reminder 1") +
+           Row(2, -70, "Reminder 2"));
+  testsupport::FakeNotifications service(bus_->address(), false);
+  DeliverDueReminders(Options(bus_->address()));
+  ASSERT_EQ(service.shown().size(), 1u);
+  EXPECT_EQ(service.shown()[0].body, "Reminder 1");
+  EXPECT_EQ(PlannedIds(), std::vector<int>{2});
+  EXPECT_TRUE(Logged("line 2: message is not UTF-8")) << log_[0];
+}
+
+// The service reads its bodies as markup: a message shows as the text it is, and a long one is
+// cut to what a notice shows.
+TEST_F(Delivery, MarkupInAMessageIsShownAsTextAndALongMessageIsCut) {
+  const std::string longer(300, 'a');
+  for (const bool markup : {true, false}) {
+    PlanFile(std::string(kHeader) + Row(0, 1, "<b>Zandoo</b> & \"Pellavi\"") + Row(1, -1, longer));
+    testsupport::FakeNotifications service(bus_->address(), false, markup);
+    DeliverDueReminders(Options(bus_->address()));
+    ASSERT_EQ(service.shown().size(), 1u);
+    EXPECT_EQ(service.shown()[0].body, markup ? "&lt;b&gt;Zandoo&lt;/b&gt; &amp; \"Pellavi\""
+                                              : "<b>Zandoo</b> & \"Pellavi\"");
+  }
+  EXPECT_EQ(eng::NoticeBodyText(longer, true), std::string(240, 'a') + "\u2026");
+  EXPECT_EQ(eng::NoticeBodyText("\u0623\u0644\u0644\u0647", false), "\u0623\u0644\u0644\u0647");
+}
+
+// A folder where the plan cannot be rewritten (read-only, full): the due reminder would be shown
+// at every delivery. It is not shown, and the log says why.
+TEST_F(Delivery, AReminderThatCannotLeaveThePlanIsNotShownAtAll) {
+  Plan({{0, 1}, {1, -70}});
+  // A folder in the way of this process's temp file fails every write of the plan, also as root.
+  std::filesystem::create_directories(eng::OwnTempPath(dir_ + "/data/reminders.tsv"));
+  testsupport::FakeNotifications service(bus_->address(), false);
+  for (int delivery = 0; delivery < 2; ++delivery) DeliverDueReminders(Options(bus_->address()));
+  EXPECT_TRUE(service.shown().empty());
+  EXPECT_EQ(PlannedIds(), (std::vector<int>{0, 1}));
+  EXPECT_TRUE(Logged("not shown: the plan cannot be changed"));
+}
+
+// Rows the app never wrote (ids past 30, repeats, a missing header) are no reminders of the app.
+TEST_F(Delivery, OnlyTheSeriesTheAppPlansIsDelivered) {
+  std::string rows;
+  for (int id = 0; id < 1000; ++id) rows += Row(id, id < 31 ? -1 : 1, "Reminder");
+  rows += Row(0, 1, "a repeat of id 0");
+  rows += "12abc\t" + std::to_string(kNow) + "\t-\t99 Names of Allah\tReminder\n";
+  PlanFile(kHeader + rows);
+  testsupport::FakeNotifications service(bus_->address(), false);
+  DeliverDueReminders(Options(bus_->address()));
+  EXPECT_TRUE(service.shown().empty());
+  EXPECT_EQ(PlannedIds().size(), 31u);
+  EXPECT_TRUE(
+      Logged("dropped 971 rows the app did not plan (line 33: id 31 is not one the app "
+             "plans;"));
+
+  // Without the header the first row is no header to skip: the file is not the app's plan.
+  log_.clear();
+  PlanFile(Row(0, 1, "Reminder 0") + Row(1, 2, "Reminder 1"));
+  DeliverDueReminders(Options(bus_->address()));
+  EXPECT_TRUE(service.shown().empty());
+  EXPECT_TRUE(Logged("is damaged (line 1: not the reminder plan's header)"));
 }
 
 }  // namespace

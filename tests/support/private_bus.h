@@ -83,7 +83,9 @@ class FakeNotifications {
   };
 
   // Each notice is answered at once: clicked (its default action) when `click`, else expired.
-  FakeNotifications(const std::string& address, bool click) : click_(click) {
+  // With `markup` the service reads bodies as markup, as most desktops' do.
+  FakeNotifications(const std::string& address, bool click, bool markup = false)
+      : click_(click), markup_(markup) {
     sd_bus_new(&bus_);
     sd_bus_set_address(bus_, address.c_str());
     sd_bus_set_bus_client(bus_, 1);
@@ -119,7 +121,8 @@ class FakeNotifications {
     auto& s = *static_cast<FakeNotifications*>(self);
     const char* iface = "org.freedesktop.Notifications";
     if (sd_bus_message_is_method_call(m, iface, "GetCapabilities"))
-      return sd_bus_reply_method_return(m, "as", 2, "actions", "body");
+      return s.markup_ ? sd_bus_reply_method_return(m, "as", 3, "actions", "body", "body-markup")
+                       : sd_bus_reply_method_return(m, "as", 2, "actions", "body");
     if (!sd_bus_message_is_method_call(m, iface, "Notify")) return 0;
     Shown n;
     const char *app = nullptr, *icon = nullptr, *title = nullptr, *body = nullptr;
@@ -158,6 +161,7 @@ class FakeNotifications {
   }
 
   bool click_;
+  bool markup_;
   sd_bus* bus_ = nullptr;
   std::thread thread_;
   std::atomic<bool> stop_{false};

@@ -11,10 +11,8 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
-#include "engine/date_time.h"
+#include "engine/regular_file.h"
 #include "engine/temp_file.h"
 
 extern char** environ;
@@ -23,28 +21,8 @@ namespace eng {
 
 namespace {
 
-constexpr const char* kPlanHeader = "id\tdue_unix_ms\tdue_utc\ttitle\tmessage";
-
 bool StartsWith(const std::string& s, const std::string& prefix) {
   return s.compare(0, prefix.size(), prefix) == 0;
-}
-
-// Tabs and line breaks would break the row apart.
-std::string OneField(std::string s) {
-  for (char& c : s)
-    if (c == '\t' || c == '\n' || c == '\r') c = ' ';
-  return s;
-}
-
-std::vector<std::string> SplitTabs(const std::string& line) {
-  std::vector<std::string> out;
-  std::size_t start = 0;
-  for (;;) {
-    const auto tab = line.find('\t', start);
-    out.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
-    if (tab == std::string::npos) return out;
-    start = tab + 1;
-  }
 }
 
 }  // namespace
@@ -77,6 +55,7 @@ DesktopBridge::DesktopBridge(std::string dataDir, LogFn log, NowFn now)
 }
 
 DesktopBridge::~DesktopBridge() {
+  waitForChange_ = false;  // the last chance to save a plan whose write failed
   FlushPlan();
   ReapChildren();
 }
@@ -152,8 +131,11 @@ void DesktopBridge::DeliverPlan(ReminderTimerSetup setup) {
 }
 
 void DesktopBridge::FlushPlan() {
-  if (!pending_) return;
-  WritePlan(*pending_);
+  if (!pending_ || waitForChange_) return;
+  if (!WritePlan(*pending_)) {
+    waitForChange_ = true;
+    return;
+  }
   if (timer_) {
     std::vector<std::int64_t> due;
     for (const PlannedReminder& r : *pending_) due.push_back(r.dueUnixMs);
@@ -163,42 +145,62 @@ void DesktopBridge::FlushPlan() {
   pending_.reset();
 }
 
-std::vector<PlannedReminder> DesktopBridge::ReadPlan() const {
-  if (pending_) return *pending_;
-  std::vector<PlannedReminder> plan;
-  std::ifstream in(planPath());
-  std::string line;
-  bool header = true;
-  while (std::getline(in, line)) {
-    if (header) {
-      header = false;
-      continue;
-    }
-    const auto f = SplitTabs(line);
-    if (f.size() != 5) continue;
-    try {
-      plan.push_back({std::stoi(f[0]), std::stoll(f[1]), f[3], f[4]});
-    } catch (...) {
-      // A damaged row is dropped; the next write leaves it out.
-    }
-  }
-  return plan;
+bool DesktopBridge::ReplacePlan(std::vector<PlannedReminder> plan) {
+  pending_ = std::move(plan);
+  waitForChange_ = false;
+  FlushPlan();
+  return !pending_;
 }
 
-void DesktopBridge::WritePlan(const std::vector<PlannedReminder>& plan) {
+std::vector<PlannedReminder> DesktopBridge::ReadPlan() const {
+  if (pending_) return *pending_;
+  std::string content;
+  int err = 0;
+  const std::string path = planPath();
+  switch (ReadRegularFile(path, kMaxPlanBytes, content, err)) {
+    case RegularFileRead::kMissing:
+      return {};
+    case RegularFileRead::kFailed:
+      Log("Reminder plan " + path + " cannot be read (" + std::strerror(err) + "); planning anew");
+      return {};
+    case RegularFileRead::kNotRegular:
+      Log("Reminder plan " + path + " is not a regular file; planning anew");
+      return {};
+    case RegularFileRead::kTooLarge:
+      Log("Reminder plan " + path + " is larger than " + std::to_string(kMaxPlanBytes) +
+          " bytes; planning anew");
+      return {};
+    case RegularFileRead::kOk:
+      break;
+  }
+  Result<ReminderPlanContent> read = ReadReminderPlan(content);
+  if (!read) {
+    Log("Reminder plan " + path + " is damaged (" + read.error() + "); planning anew");
+    return {};
+  }
+  if (const auto& dropped = read->droppedLines; !dropped.empty()) {
+    constexpr std::size_t kListed = 5;
+    std::string list;
+    for (std::size_t i = 0; i < dropped.size() && i < kListed; ++i)
+      list += (i > 0 ? "; " : "") + dropped[i];
+    if (dropped.size() > kListed)
+      list += "; and " + std::to_string(dropped.size() - kListed) + " more";
+    Log("Reminder plan " + path + ": dropped " + std::to_string(dropped.size()) + " row" +
+        (dropped.size() == 1 ? "" : "s") + " the app did not plan (" + list + ")");
+  }
+  return std::move(read->reminders);
+}
+
+bool DesktopBridge::WritePlan(const std::vector<PlannedReminder>& plan) {
   std::error_code ec;
   std::filesystem::create_directories(dataDir_, ec);
-  std::ostringstream out;
-  out << kPlanHeader << '\n';
-  for (const PlannedReminder& r : plan) {
-    const auto due = LocalDateTime::fromUnixSeconds(static_cast<double>(r.dueUnixMs) / 1000.0, 0);
-    out << r.id << '\t' << r.dueUnixMs << '\t' << FormatDateText(due) << '\t' << OneField(r.title)
-        << '\t' << OneField(r.message) << '\n';
-  }
   // The app and the reminder delivery both write the plan; each through a temp file of its own.
   RemoveDeadTempFiles(planPath());
-  if (std::string why; !ReplaceFile(planPath(), out.str(), why))
+  if (std::string why; !ReplaceFile(planPath(), SerializeReminderPlan(plan), why)) {
     Log("Cannot write " + planPath() + ": " + why);
+    return false;
+  }
+  return true;
 }
 
 void DesktopBridge::CallStatic(const std::string& className, const std::string& method,
@@ -216,8 +218,20 @@ void DesktopBridge::CallStatic(const std::string& className, const std::string& 
       return;
     }
     const int id = static_cast<int>(args[0].number);
+    std::int64_t due = 0;
+    std::string problem;
+    if (args[0].number != id)
+      problem = "id " + std::to_string(args[0].number) + " is not one the app plans";
+    else if (__builtin_add_overflow(now_(), args[1].number, &due))
+      problem = "the due time is outside 1970 to 2199";
+    else
+      problem = ReminderProblem(id, due, args[2].text, args[3].text);
+    if (!problem.empty()) {
+      Log(className + "." + method + ": " + problem + "; ignored");
+      return;
+    }
     std::erase_if(plan, [id](const PlannedReminder& r) { return r.id == id; });
-    plan.push_back({id, now_() + args[1].number, args[2].text, args[3].text});
+    plan.push_back({id, due, args[2].text, args[3].text});
     std::sort(plan.begin(), plan.end(),
               [](const PlannedReminder& a, const PlannedReminder& b) { return a.id < b.id; });
   } else if (method == "CancelNotification") {
@@ -234,6 +248,7 @@ void DesktopBridge::CallStatic(const std::string& className, const std::string& 
     return;
   }
   pending_ = std::move(plan);
+  waitForChange_ = false;
 }
 
 }  // namespace eng

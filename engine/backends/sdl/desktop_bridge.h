@@ -8,6 +8,7 @@
 
 #include <SDL_messagebox.h>
 
+#include "engine/backends/sdl/reminder_plan.h"
 #include "engine/backends/sdl/reminder_timer.h"
 #include "engine/platform_bridge.h"
 
@@ -18,14 +19,6 @@ namespace eng {
 // The address the desktop opens for a URL the app asks for: store links become the store's web
 // page; only http(s) without control characters passes. nullopt: refuse it.
 [[nodiscard]] std::optional<std::string> DesktopUrlFor(const std::string& url);
-
-// One reminder the app has planned, as kept in the plan file.
-struct PlannedReminder {
-  int id = 0;
-  std::int64_t dueUnixMs = 0;
-  std::string title, message;
-  friend bool operator==(const PlannedReminder&, const PlannedReminder&) = default;
-};
 
 // The buttons of the message box for a dialog, in the platform's order. Enter answers the
 // positive button; Escape, the back key of the desktop, the negative one (else the neutral
@@ -63,16 +56,21 @@ class DesktopBridge : public PlatformBridge {
   void DismissAlertDialog(int) override {}
 
   [[nodiscard]] std::string planPath() const { return dataDir_ + "/reminders.tsv"; }
-  // The plan as it stands on disk (empty when there is no file).
-  // The plan as it stands, written or not.
+  // The plan as it stands, written or not. Read from disk only as a regular file of at most
+  // kMaxPlanBytes; rows the app would not have written are dropped and named in the log.
   [[nodiscard]] std::vector<PlannedReminder> ReadPlan() const;
   // Writes the plan if it changed since the last write. The app plans dozens of reminders at a
-  // time; writing once a frame instead of once a call keeps start-up and pausing quick.
+  // time; writing once a frame instead of once a call keeps start-up and pausing quick. A write
+  // that failed is tried again after the next change, and when the bridge goes.
   void FlushPlan();
+  // Makes `plan` the plan and writes it now; false, with the reason logged, when it could not
+  // be written (the plan is then kept for the next try).
+  bool ReplacePlan(std::vector<PlannedReminder> plan);
 
  private:
-  void WritePlan(const std::vector<PlannedReminder>& plan);
+  bool WritePlan(const std::vector<PlannedReminder>& plan);
   std::optional<std::vector<PlannedReminder>> pending_;
+  bool waitForChange_ = false;  // the last write failed: wait for a change before trying again
   void ReapChildren();
   void Log(const std::string& line) const;
 

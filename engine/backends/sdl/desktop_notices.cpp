@@ -18,6 +18,37 @@ std::string ErrorText(int r, const sd_bus_error& e) {
 }
 }  // namespace
 
+std::string NoticeBodyText(const std::string& message, bool serviceReadsMarkup) {
+  std::string out;
+  std::size_t chars = 0;
+  for (std::size_t i = 0; i < message.size(); ++i) {
+    const char c = message[i];
+    // A character starts at every byte that is not a UTF-8 continuation byte.
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80 && ++chars > kMaxNoticeBodyChars) {
+      out += "\u2026";
+      break;
+    }
+    if (!serviceReadsMarkup) {
+      out += c;
+      continue;
+    }
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
 NoticeWatch::NoticeWatch(SessionBus& bus) : bus_(bus) {
   sd_bus_match_signal(bus_.get(), &actionSlot_, nullptr, kPath, kService, "ActionInvoked",
                       &NoticeWatch::OnAction, this);
@@ -63,18 +94,18 @@ std::optional<std::uint32_t> NoticeWatch::Show(const DesktopNotice& n, std::stri
   return id;
 }
 
-bool NoticeWatch::ServiceHasActions() {
+std::set<std::string> NoticeWatch::Capabilities() {
   sd_bus_message* reply = nullptr;
-  bool actions = false;
+  std::set<std::string> caps;
   if (sd_bus_call_method(bus_.get(), kService, kPath, kService, "GetCapabilities", nullptr, &reply,
                          "") >= 0 &&
       sd_bus_message_enter_container(reply, 'a', "s") >= 0) {
     const char* cap = nullptr;
     while (sd_bus_message_read(reply, "s", &cap) > 0)
-      actions = actions || !std::strcmp(cap, "actions");
+      if (cap) caps.insert(cap);
   }
   sd_bus_message_unref(reply);
-  return actions;
+  return caps;
 }
 
 int NoticeWatch::OnAction(sd_bus_message* m, void* self, sd_bus_error* /*error*/) {

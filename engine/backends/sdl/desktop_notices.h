@@ -22,6 +22,14 @@ struct DesktopNotice {
   std::string desktopEntry;  // the app's desktop entry name, for the service's grouping
 };
 
+// A notice's body shows at most this many characters.
+inline constexpr std::size_t kMaxNoticeBodyChars = 240;
+
+// The body as the service is to get it: cut to kMaxNoticeBodyChars characters (a cut one ends
+// in "…"), and with &, < and > escaped when the service reads the body as markup
+// (its "body-markup" capability), so that a message shows as the text it is.
+[[nodiscard]] std::string NoticeBodyText(const std::string& message, bool serviceReadsMarkup);
+
 // Watches the notices that it shows: which were clicked, which are gone. Made before the first
 // notice, so that no answer can arrive unheard.
 class NoticeWatch {
@@ -33,8 +41,8 @@ class NoticeWatch {
 
   // Shows one notice; its id, or nullopt with `why` set.
   std::optional<std::uint32_t> Show(const DesktopNotice& notice, std::string* why);
-  // Whether the service offers clickable actions.
-  [[nodiscard]] bool ServiceHasActions();
+  // What the service says it can do ("actions", "body-markup", ...); empty if it does not say.
+  [[nodiscard]] std::set<std::string> Capabilities();
   // Waits until every notice shown is clicked or closed, or `limit` has passed. `onOpen` runs
   // for each click on a notice's open action.
   void WaitForAnswers(std::chrono::milliseconds limit, const std::function<void()>& onOpen);

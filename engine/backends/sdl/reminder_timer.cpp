@@ -11,28 +11,13 @@
 
 #include "engine/backends/sdl/session_bus.h"
 #include "engine/temp_file.h"
+#include "engine/utf8.h"
 
 namespace eng {
 
 namespace {
 
 constexpr const char* kSystemd = "org.freedesktop.systemd1";
-
-bool ValidUtf8(const std::string& s) {
-  for (std::size_t i = 0; i < s.size();) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    const std::size_t more = c < 0x80             ? 0
-                             : (c & 0xE0) == 0xC0 ? 1
-                             : (c & 0xF0) == 0xE0 ? 2
-                             : (c & 0xF8) == 0xF0 ? 3
-                                                  : 4;
-    if (more == 4 || i + more >= s.size()) return false;
-    for (std::size_t k = 1; k <= more; ++k)
-      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-    i += more + 1;
-  }
-  return true;
-}
 
 // Written whole or not at all: a half-written unit would be read by the next reload.
 bool WriteUnitFile(const std::filesystem::path& path, const std::string& text, std::string& why) {
@@ -43,7 +28,7 @@ bool WriteUnitFile(const std::filesystem::path& path, const std::string& text, s
 }  // namespace
 
 std::optional<std::string> QuoteUnitArgument(const std::string& arg) {
-  if (!ValidUtf8(arg)) return std::nullopt;
+  if (!IsValidUtf8(arg)) return std::nullopt;
   std::string out = "\"";
   for (const char c : arg) {
     const auto u = static_cast<unsigned char>(c);
@@ -57,6 +42,8 @@ std::optional<std::string> QuoteUnitArgument(const std::string& arg) {
 
 std::optional<std::string> ReminderServiceText(const ReminderTimerSetup& s) {
   if (s.program.empty() || s.program[0] != '/') return std::nullopt;
+  // systemd takes no quote, backslash or variable sign in the program's own path, quoted or not.
+  if (s.program.find_first_of("\"'\\$") != std::string::npos) return std::nullopt;
   std::string line = "ExecStart=";
   const std::string args[] = {s.program, "--deliver-reminders", "--data-dir",
                               s.dataDir, "--asset-dir",         s.assetDir};
@@ -83,8 +70,9 @@ std::string ReminderTimerText(const std::vector<std::int64_t>& dueUnixMs) {
       "\n"
       "[Timer]\n";
   for (const std::int64_t ms : dueUnixMs) {
-    // Rounded up: at the moment the timer fires, the reminder is due.
-    const std::time_t t = static_cast<std::time_t>((ms + 999) / 1000);
+    // Rounded up: at the moment the timer fires, the reminder is due. (Not ms + 999, which
+    // overflows at the top of the range.)
+    const std::time_t t = static_cast<std::time_t>(ms / 1000 + (ms % 1000 > 0 ? 1 : 0));
     std::tm utc{};
     gmtime_r(&t, &utc);
     char when[64];
