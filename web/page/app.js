@@ -122,8 +122,8 @@
     reminderTimer = 0;
     if (!ready || !("Notification" in window) || Notification.permission !== "granted") return;
     const text = Module.vornDataText && Module.vornDataText("reminders.tsv");
-    let next = heldUntil;
-    for (const r of text ? VornReminders.parsePlan(text).rows : []) if (next === null || r.due < next) next = r.due;
+    const rows = text ? VornReminders.parsePlan(text).rows : [];
+    const next = VornReminders.nextCheck(rows, heldUntil, Date.now());
     if (next === null) return;
     const wait = Math.min(Math.max(next - Date.now(), 0), MAX_TIMER_MS);
     console.log(JSON.stringify({ kind: "page", state: "reminder-timer", at: Date.now() + wait }));

@@ -76,5 +76,15 @@
     return { due, shown: due.length ? due[due.length - 1] : null, held: nextHeld, next };
   }
 
-  root.VornReminders = { parsePlan, planWithout, quietUntil, decide };
+  // When the open page should next ask for a delivery: the first reminder still to fall due, or
+  // the end of a hold the worker reported (`heldUntil`, or null). A reminder already due has
+  // been asked about: the worker showed it or holds it, so it sets no timer of its own (else a
+  // held one would ask again at once, over and over).
+  function nextCheck(rows, heldUntil, nowMs) {
+    let next = heldUntil !== null && heldUntil > nowMs ? heldUntil : null;
+    for (const r of rows) if (r.due > nowMs && (next === null || r.due < next)) next = r.due;
+    return next;
+  }
+
+  root.VornReminders = { parsePlan, planWithout, quietUntil, decide, nextCheck };
 })(typeof self !== "undefined" ? self : globalThis);

@@ -8,7 +8,7 @@ import vm from "node:vm";
 
 // The page and the service worker load it as a classic script; here it runs the same way.
 vm.runInThisContext(readFileSync(new URL("../page/reminders.js", import.meta.url), "utf8"));
-const { parsePlan, planWithout, quietUntil, decide } = globalThis.VornReminders;
+const { parsePlan, planWithout, quietUntil, decide, nextCheck } = globalThis.VornReminders;
 
 const H = 3600 * 1000;
 // Unix ms of a local reading "YYYY-MM-DDTHH:MM" in a zone `offset` hours east of UTC.
@@ -81,4 +81,16 @@ test("the plan loses exactly the delivered rows, matched by id and due time", ()
 test("rows the app never wrote are not read as reminders", () => {
   const text = ["id\tdue_unix_ms\tdue_utc\ttitle\tmessage", "12abc\t100\tx\tt\tm", "3\t1e9\tx\tt\tm", "4\t100\tx\tt", "5\t99999999999999999999\tx\tt\tm", "6\t100\tx\tt\tm"].join("\n");
   assert.deepEqual(parsePlan(text).rows.map((r) => r.id), [6]);
+});
+
+test("the open page's timer waits for the next reminder or the end of a hold, never for one already asked about", () => {
+  const now = at("2026-12-22T21:30", 8);
+  const cases = [
+    { what: "nothing planned", rows: [], held: null, next: null },
+    { what: "the next one to fall due", rows: [row(0, now + 3 * H), row(1, now + 72 * H)], held: null, next: now + 3 * H },
+    { what: "one held until 08:00, with a later one", rows: [row(0, now - 1000), row(1, now + 72 * H)], held: now + 10.5 * H, next: now + 10.5 * H },
+    { what: "one already due and held, nothing else", rows: [row(0, now - 1000)], held: now + 10.5 * H, next: now + 10.5 * H },
+    { what: "one already due, the hold gone by", rows: [row(0, now - 1000)], held: now - 1, next: null },
+  ];
+  for (const c of cases) assert.equal(nextCheck(c.rows, c.held, now), c.next, c.what);
 });
