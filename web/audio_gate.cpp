@@ -1,11 +1,22 @@
 #include "web/audio_gate.h"
 
 int AudioGate::Play(const eng::AudioClip& clip, float volume, bool loop) {
-  if (unlocked_) return inner_.Play(clip, volume, loop);
+  const bool decoded = !loader_ || loader_->Ready(clip.file);
+  if (unlocked_ && (!loop || decoded)) {
+    if (!decoded) loader_->DecodingInFrame(clip.file);
+    return inner_.Play(clip, volume, loop);
+  }
   if (!loop) return -1;
   const int id = nextHeld_++;
-  held_[id] = {clip, volume, -1};
+  Held& h = held_[id] = {clip, volume, -1, !decoded};
+  if (h.waiting) loader_->Request(clip.file);
   return id;
+}
+
+void AudioGate::Start(Held& h) {
+  h.waiting = false;
+  if (loader_ && !loader_->Ready(h.clip.file)) loader_->DecodingInFrame(h.clip.file);
+  h.voice = inner_.Play(h.clip, h.volume, true);
 }
 
 void AudioGate::Stop(int voice) {
@@ -29,5 +40,14 @@ void AudioGate::SetVolume(int voice, float volume) {
 void AudioGate::Unlock() {
   if (unlocked_) return;
   unlocked_ = true;
-  for (auto& [id, h] : held_) h.voice = inner_.Play(h.clip, h.volume, true);
+  for (auto& [id, h] : held_)
+    if (h.voice < 0 && !h.waiting) Start(h);
+}
+
+void AudioGate::ClipArrived(const std::string& file) {
+  for (auto& [id, h] : held_) {
+    if (!h.waiting || h.clip.file != file) continue;
+    h.waiting = false;
+    if (unlocked_) Start(h);
+  }
 }

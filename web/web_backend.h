@@ -6,6 +6,7 @@
 #include "engine/backend.h"
 #include "engine/backends/sdl/desktop_backend.h"
 #include "web/audio_gate.h"
+#include "web/clip_decoder.h"
 #include "web/web_bridge.h"
 
 // The SDL window inside the page (its canvas), with the browser's own answers: sound held until
@@ -21,10 +22,12 @@ class WebBackend : public eng::Backend {
 
   [[nodiscard]] eng::DesktopBackend& sdl() { return *sdl_; }
   [[nodiscard]] AudioGate& gate() { return gate_; }
+  [[nodiscard]] ClipDecoder& decoder() { return decoder_; }
   [[nodiscard]] WebBridge& webBridge() { return bridge_; }
 
  private:
   std::unique_ptr<eng::DesktopBackend> sdl_;
+  ClipDecoder decoder_;
   AudioGate gate_;
   WebBridge bridge_;
 };

@@ -142,6 +142,22 @@ EMSCRIPTEN_KEEPALIVE void vorn_audio_unlocked() {
   a.engine->log().Info("Sound unlocked by the first touch");
 }
 
+// The page's answers to ClipDecoder's requests.
+EMSCRIPTEN_KEEPALIVE void* vorn_clip_decoded(int id, int frames) {
+  WebApp& a = App();
+  return a.backend && !a.ended ? a.backend->decoder().Decoded(id, frames) : nullptr;
+}
+
+EMSCRIPTEN_KEEPALIVE void vorn_clip_filled(int id) {
+  WebApp& a = App();
+  if (a.backend && !a.ended) a.backend->decoder().Filled(id);
+}
+
+EMSCRIPTEN_KEEPALIVE void vorn_clip_failed(int id) {
+  WebApp& a = App();
+  if (a.backend && !a.ended) a.backend->decoder().Failed(id);
+}
+
 // The answer to a page dialog: 0 positive, 1 negative, 2 neutral, -1 dismissed.
 EMSCRIPTEN_KEEPALIVE void vorn_dialog_answer(int id, int button) {
   WebApp& a = App();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,18 @@ class FakeMixer : public eng::AudioDevice {
   }
   std::vector<std::string> calls;
   int next = 1;
+};
+
+// Decodes only when told to, as the browser answers later.
+class FakeLoader : public ClipLoader {
+ public:
+  [[nodiscard]] bool Ready(const std::string& file) const override {
+    return ready.count(file) != 0;
+  }
+  void Request(const std::string& file) override { requested.push_back(file); }
+  void DecodingInFrame(const std::string& file) override { inFrame.push_back(file); }
+  std::set<std::string> ready;
+  std::vector<std::string> requested, inFrame;
 };
 
 const eng::AudioClip kMusic{"music/home", "/assets/audio/music/home.ogg", 30};
@@ -63,6 +76,72 @@ TEST(AudioGate, AfterTheTouchEverySoundGoesStraightToTheMixer) {
   gate.Stop(voice);
   EXPECT_EQ(mixer.calls, (std::vector<std::string>{"play names/001 1.000000", "stop 1"}));
   EXPECT_EQ(gate.heldVoices(), 0);
+}
+
+// The music of a screen is decoded ahead; until it is, it is held, at the first touch too, and
+// it starts, at the volume the app last gave it, when its samples arrive.
+TEST(AudioGate, MusicWaitsForItsDecodingBeforeAndAfterTheFirstTouch) {
+  struct Case {
+    const char* what;
+    bool arrivesBeforeTouch;
+  };
+  for (const Case c : {Case{"decoded before the touch", true}, Case{"decoded after it", false}}) {
+    SCOPED_TRACE(c.what);
+    FakeMixer mixer;
+    FakeLoader loader;
+    AudioGate gate(mixer, &loader);
+    const int music = gate.Play(kMusic, 0.8f, true);
+    EXPECT_EQ(loader.requested, std::vector<std::string>{kMusic.file});
+    if (c.arrivesBeforeTouch) {
+      loader.ready.insert(kMusic.file);
+      gate.ClipArrived(kMusic.file);
+    }
+    gate.SetVolume(music, 0.5f);
+    gate.Unlock();
+    if (!c.arrivesBeforeTouch) {
+      EXPECT_TRUE(mixer.calls.empty()) << "the touch does not wait for a decoding";
+      loader.ready.insert(kMusic.file);
+      gate.ClipArrived(kMusic.file);
+    }
+    EXPECT_EQ(mixer.calls, std::vector<std::string>{"play music/home 0.500000 loop"});
+    EXPECT_TRUE(loader.inFrame.empty());
+    gate.Stop(music);
+    EXPECT_EQ(mixer.calls.back(), "stop 1");
+  }
+}
+
+TEST(AudioGate, MusicOfALaterScreenStartsOnceDecodedUnlessStoppedBefore) {
+  FakeMixer mixer;
+  FakeLoader loader;
+  AudioGate gate(mixer, &loader);
+  gate.Unlock();
+  const eng::AudioClip cards{"music/flashcards", "/assets/audio/music/flashcards.ogg", 30};
+  const int left = gate.Play(kMusic, 1, true);  // stopped before its samples arrive
+  const int shown = gate.Play(cards, 1, true);
+  EXPECT_GE(shown, 0);
+  gate.Stop(left);
+  EXPECT_TRUE(mixer.calls.empty());
+  loader.ready = {kMusic.file, cards.file};
+  gate.ClipArrived(kMusic.file);
+  gate.ClipArrived(cards.file);
+  EXPECT_EQ(mixer.calls, std::vector<std::string>{"play music/flashcards 1.000000 loop"});
+  // Decoded music plays at once; a short sound goes straight on, decoded by the mixer.
+  gate.Play(cards, 1, true);
+  gate.Play(kName, 1, false);
+  EXPECT_EQ(mixer.calls.size(), 3u);
+  EXPECT_EQ(loader.inFrame, std::vector<std::string>{kName.file});
+}
+
+// A clip the browser could not decode is left to the mixer, so the music is still heard.
+TEST(AudioGate, MusicThatCannotBeDecodedAheadStartsAnyway) {
+  FakeMixer mixer;
+  FakeLoader loader;
+  AudioGate gate(mixer, &loader);
+  gate.Unlock();
+  gate.Play(kMusic, 1, true);
+  gate.ClipArrived(kMusic.file);
+  EXPECT_EQ(mixer.calls, std::vector<std::string>{"play music/home 1.000000 loop"});
+  EXPECT_EQ(loader.inFrame, std::vector<std::string>{kMusic.file});
 }
 
 }  // namespace

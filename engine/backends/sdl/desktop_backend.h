@@ -58,6 +58,7 @@ class DesktopBackend : public Backend {
   void Present(const DrawList& list);
 
   [[nodiscard]] SDL_Window* window() const { return window_; }
+  [[nodiscard]] SdlAudio& mixer() { return *audio_; }
   [[nodiscard]] SdlRenderer& renderer() { return *renderer_; }
   [[nodiscard]] DesktopBridge& desktopBridge() { return *bridge_; }
 

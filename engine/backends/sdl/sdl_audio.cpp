@@ -92,6 +92,29 @@ void SdlAudio::ReleaseIdle(std::uint64_t nowMs) {
   }
 }
 
+SdlAudio::Format SdlAudio::format() const {
+  Format f;
+  Uint16 sampleFormat = 0;
+  if (!open_ || Mix_QuerySpec(&f.frequency, &sampleFormat, &f.channels) == 0 ||
+      sampleFormat != AUDIO_S16SYS)
+    return {};
+  return f;
+}
+
+void SdlAudio::Adopt(const std::string& file, void* samples, std::size_t bytes) {
+  Mix_Chunk* chunk =
+      open_ && !IsLoaded(file) && bytes > 0 && bytes <= UINT32_MAX
+          ? Mix_QuickLoad_RAW(static_cast<Uint8*>(samples), static_cast<Uint32>(bytes))
+          : nullptr;
+  if (!chunk) {
+    SDL_free(samples);
+    return;
+  }
+  chunk->allocated = 1;  // Mix_FreeChunk frees the samples too
+  bytes_ += chunk->alen;
+  chunks_.emplace(file, Chunk{chunk, SDL_GetTicks64()});
+}
+
 int SdlAudio::Play(const AudioClip& clip, float volume, bool loop) {
   if (!open_) return -1;
   const std::uint64_t now = SDL_GetTicks64();

@@ -34,6 +34,17 @@ class SdlAudio : public AudioDevice {
   void SetVolume(int voice, float volume) override;
 
   [[nodiscard]] bool isOpen() const { return open_; }
+  // What the mixer plays: samples per second and channels, as signed 16-bit interleaved samples.
+  // Zero while silent.
+  struct Format {
+    int frequency = 0;
+    int channels = 0;
+  };
+  [[nodiscard]] Format format() const;
+  [[nodiscard]] bool IsLoaded(const std::string& file) const { return chunks_.count(file) != 0; }
+  // Takes a clip decoded elsewhere, in the mixer's format and allocated with SDL_malloc, so that
+  // playing that file needs no decoding (the browser decodes off the page's thread).
+  void Adopt(const std::string& file, void* samples, std::size_t bytes);
   [[nodiscard]] std::size_t loadedClips() const { return chunks_.size(); }
   [[nodiscard]] std::size_t loadedBytes() const { return bytes_; }
   [[nodiscard]] bool IsPlaying(int voice) const;
