@@ -1,0 +1,42 @@
+// On a slow phone (the CPU slowed 4 times) the first touch and a screen's entry decode no music
+// on the page's thread: each screen's music is decoded ahead by the browser and starts once its
+// samples are in the mixer. Timings are in bench/web_measure.mjs; this checks where the work goes.
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import { AppPage, assertClean, launchBrowser, newProfile, removeProfile, serve, sleep, stopServer } from "./harness.mjs";
+
+let server, origin, profile, browser;
+before(async () => {
+  ({ server, origin } = await serve());
+  profile = newProfile();
+  browser = await launchBrowser(profile);
+});
+after(async () => {
+  await browser?.close();
+  await stopServer(server);
+  removeProfile(profile);
+});
+
+const isMusic = (l) => l.kind === "decode" && /\/music\//.test(l.file);
+
+test("at CPU x4 the first touch and the flash cards' entry find their music decoded ahead", async () => {
+  const app = await AppPage.open(browser, origin, {
+    prepare: async (page) => (await page.createCDPSession()).send("Emulation.setCPUThrottlingRate", { rate: 4 }),
+  });
+  try {
+    await app.waitFor((l) => l.kind === "screen_view" && l.name === "Homepage");
+    const home = await app.waitFor((l) => isMusic(l) && /home\.ogg$/.test(l.file), { timeout: 30000 });
+    assert.equal(home.where, "ahead", "the home music is decoded before the touch");
+    const touched = app.lines.length;
+    await app.tap("Canvas/FlashCardButton");
+    await app.waitFor((l) => l.kind === "log" && l.text === "Sound unlocked by the first touch", { from: touched });
+    await app.waitFor((l) => l.kind === "screen_view" && l.name === "Flash Cards", { from: touched });
+    const cards = await app.waitFor((l) => isMusic(l) && /flashcards\.ogg$/.test(l.file), { from: touched, timeout: 30000 });
+    assert.equal(cards.where, "ahead", "the flash cards' music is decoded off the frame");
+    await sleep(500);
+    assert.deepEqual(app.lines.slice(touched).filter((l) => isMusic(l) && l.where !== "ahead"), [], "music decoded in a frame");
+    assertClean(app);
+  } finally {
+    await app.page.close();
+  }
+});
