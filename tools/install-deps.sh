@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-quicksand fonts-hosny-amiri
   espeak-ng sox libsox-fmt-base
+  libharfbuzz-bin  # hb-subset: the browser build's fonts
   xvfb xauth time
   libsystemd-dev dbus-daemon
   clang libclang-rt-14-dev  # the fuzz targets: libFuzzer with the sanitizers

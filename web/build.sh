@@ -8,7 +8,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/tools/install-web-deps.sh" >&2
 cmake --preset release -S "$root" >/dev/null
 cmake --build "$root/build/release" --target vorn vorn_content vorn_art_baked vorn_sounds \
-  vorn_web_icons vorn_web_art >&2
+  vorn_web_icons vorn_web_art vorn_web_fonts >&2
 deps="$("$root/web/deps/build-libs.sh")"
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
 cmake --preset web -S "$root" -DVORN_WEB_DEPS="$deps" -DVORN_WEB_NATIVE="$root/build/release" >/dev/null
