@@ -36,10 +36,16 @@ std::set<std::string> AppTexts() {
       if (!f.empty()) texts.insert(f);
   }
   static const std::regex literal(R"re("((?:[^"\\\n]|\\.)*)")re");
-  for (const char* dir : {"app", "home", "flashcards", "minigame", "dialogs", "notifications",
-                          "startup", "analytics", "audio", "engine", "web"}) {
-    for (const auto& e : std::filesystem::recursive_directory_iterator(
-             std::filesystem::path(VORN_SOURCE_DIR) / dir)) {
+  // Every folder of the product's code: each has its own CMakeLists.txt.
+  const std::set<std::string> notProduct{"tests", "tools", "fuzz", "bench", "content"};
+  const std::filesystem::path root(VORN_SOURCE_DIR);
+  for (const auto& top : std::filesystem::directory_iterator(root)) {
+    const std::string name = top.path().filename().string();
+    if (!top.is_directory() || notProduct.count(name) || name.starts_with(".") ||
+        name.starts_with("build") || !std::filesystem::exists(top.path() / "CMakeLists.txt"))
+      continue;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(top.path())) {
+      if (e.path().string().find("/node_modules/") != std::string::npos) continue;
       const auto ext = e.path().extension();
       if (ext != ".cpp" && ext != ".h") continue;
       const std::string code = ReadFile(e.path());
