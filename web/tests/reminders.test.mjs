@@ -117,8 +117,8 @@ test("turned on by a grown-up, reminders arrive from the service worker and leav
     const asked = await app.waitFor((l) => l.kind === "page" && l.state === "reminders", { from });
     assert.equal(asked.permission, "granted");
     assert.equal(app.lines.filter((l) => l.kind === "bridge" && l.method === "RequestPermission").length, 1, "asked once, on turning on");
-    const note = await app.page.$eval("#reminders-note-en", (e) => e.textContent);
-    assert.match(note, asked.periodicSync ? /also while the app is closed/ : /only while the app is open/);
+    assert.equal(asked.periodicSync, true, "periodic sync granted: registered");
+    assert.match(await app.page.$eval("#reminders-note-en", (e) => e.textContent), /also while the app is closed/);
     await app.page.click("#reminders-note-ok");
     assertClean(app);
 
@@ -145,10 +145,15 @@ test("turned on by a grown-up, reminders arrive from the service worker and leav
   });
 });
 
-test("while the page is open in the background, its timer has the worker show what is due", async () => {
+test("without periodic sync the page says reminders come only while it is open, and its timer delivers them", async () => {
   await withBrowser(12, ["notifications"], async (browser) => {
     const app = await AppPage.open(browser, origin);
-    await app.waitFor((l) => l.kind === "screen_view" && l.name === "Homepage");
+    const from0 = app.lines.length;
+    await turnRemindersOffAndOn(app);
+    const asked = await app.waitFor((l) => l.kind === "page" && l.state === "reminders", { from: from0 });
+    assert.deepEqual([asked.permission, asked.periodicSync], ["granted", false]);
+    assert.match(await app.page.$eval("#reminders-note-en", (e) => e.textContent), /only while the app is open/);
+    await app.page.click("#reminders-note-ok");
     const leaving = app.lines.length;
     const page = await helperTab(browser);
     await page.bringToFront();
@@ -166,6 +171,24 @@ test("while the page is open in the background, its timer has the worker show wh
     const timer = await app.waitFor((l) => l.kind === "page" && l.state === "reminder-timer", { from });
     assert.ok(timer.at > Date.now() + 2 * 3600 * 1000, `timer at ${new Date(timer.at).toISOString()}`);
     assert.deepEqual((await plan(page)).map((r) => r[0]), planned.filter((r) => r[0] !== "1").map((r) => r[0]));
+    assertClean(app);
+  });
+});
+
+test("with notifications refused, the page says where to allow them and nothing is shown", async () => {
+  await withBrowser(12, [], async (browser) => {
+    const app = await AppPage.open(browser, origin);
+    const from = app.lines.length;
+    await turnRemindersOffAndOn(app);
+    const asked = await app.waitFor((l) => l.kind === "page" && l.state === "reminders", { from });
+    assert.notEqual(asked.permission, "granted");
+    assert.match(await app.page.$eval("#reminders-note-en", (e) => e.textContent), /blocked .* allowed in the browser's settings/);
+    // The back key closes the note, and only the note.
+    const back = app.lines.length;
+    await app.page.keyboard.press("Escape");
+    assert.equal(await app.page.$eval("#reminders-note", (e) => e.hidden), true);
+    await sleep(500);
+    assert.equal(app.lines.slice(back).some((l) => l.kind === "scene" || l.kind === "event"), false);
     assertClean(app);
   });
 });
