@@ -1,10 +1,12 @@
 #include "home/home_scene.h"
 
+#include "app/names_content.h"
 #include "app/parental_gate_content.h"
 #include "app/product_links.h"
 #include "app/scene_kit.h"
 #include "engine/particles.h"
 #include "home/home_manager.h"
+#include "home/parent_page.h"
 #include "home/scene_calls.h"
 #include "home/touch_effect.h"
 #include "notifications/reminder_switch.h"
@@ -126,6 +128,63 @@ void AppsPage(eng::Engine& e, eng::GameObject& page, HomeManager& manager, Paren
   VORN_BIND_ARG(kit::Gated(all, gate).onPassed, manager, HomeManager, ProductSelect, 3);
 }
 
+// One row of the grown-up's page: what on the left, how many on the right.
+eng::Text& CountRow(eng::Engine& e, eng::GameObject& page, const std::string& name, float y,
+                    const char* english, const char* malay) {
+  eng::GameObject& l = kit::Label2(e, &page, name + "Label", english, malay, {-62, y, 0}, {360, 44},
+                                   28, kInk, eng::FontFace::RoundedMedium);
+  l.GetComponent<eng::Text>()->align = eng::TextAlign::Left;
+  l.GetComponent<eng::Text>()->minFontSize = 20;
+  eng::GameObject& v = kit::Label(e, &page, name, "", {178, y, 0}, {120, 44}, 30, kit::kTeal);
+  v.GetComponent<eng::Text>()->align = eng::TextAlign::Right;
+  return *v.GetComponent<eng::Text>();
+}
+
+// The grown-up's page: over the panel's pages, under its tabs' labels and close button.
+ParentPage& ParentPageContent(eng::Engine& e, eng::GameObject& infoBox) {
+  eng::GameObject& page = e.CreateObject("ParentPage", &infoBox);
+  kit::Picture(e, &page, "Sheet", "info_page", {0, -48, 0}, {532, 648});
+  auto& parent = page.AddComponent<ParentPage>();
+  kit::Label2(e, &page, "Heading", "Learning so far", "Kemajuan belajar", {0, 228, 0}, {480, 56},
+              36, kit::kTeal);
+  parent.Known = &CountRow(e, page, "Known", 170, "Names known", "Nama yang dikuasai");
+  parent.Heard = &CountRow(e, page, "Heard", 126, "Names heard", "Nama yang didengar");
+  parent.DueToday = &CountRow(e, page, "DueToday", 82, "Due today", "Perlu diulang hari ini");
+  parent.DaysPractised =
+      &CountRow(e, page, "DaysPractised", 38, "Days practised, 4 weeks", "Hari berlatih, 4 minggu");
+  kit::Label2(e, &page, "MissedHeading", "Most often missed", "Paling kerap tersilap", {0, -14, 0},
+              {480, 44}, 30, kInk);
+  for (int i = 0; i < ParentPage::kMissedShown; ++i) {
+    eng::GameObject& line = kit::Label(e, &page, "Missed" + std::to_string(i + 1), "",
+                                       {0, -56 - 36.0f * static_cast<float>(i), 0}, {440, 36}, 26,
+                                       kInk, eng::FontFace::RoundedMedium);
+    parent.Missed[static_cast<std::size_t>(i)] = line.GetComponent<eng::Text>();
+  }
+  eng::Button& startOver = LinkButton(e, &page, "StartOver", "icon_erase", "Start over",
+                                      "Mula semula", {0, -306, 0}, {380, 90});
+  eng::GameObject& confirm = e.CreateObject("Confirm", &page);
+  kit::Label2(e, &confirm, "Question", "Erase all that was learned?",
+              "Padam semua yang dipelajari?", {0, -252, 0}, {480, 40}, 27, kit::kTeal);
+  eng::Button& erase =
+      kit::ButtonPicture(e, &confirm, "Erase", "button_pill", {-115, -310, 0}, {210, 84});
+  kit::Label2(e, &erase.gameObject(), "Label", "Erase", "Padam", {0, 2, 0}, {170, 56}, 32,
+              kit::kNight);
+  eng::Button& keep =
+      kit::ButtonPicture(e, &confirm, "Keep", "button_pill", {115, -310, 0}, {210, 84});
+  kit::Label2(e, &keep.gameObject(), "Label", "Keep", "Simpan", {0, 2, 0}, {170, 56}, 32,
+              kit::kNight);
+  confirm.SetActive(false);
+  parent.StartOverButton = &startOver.gameObject();
+  parent.Confirm = &confirm;
+  VORN_BIND(startOver.onClick, parent, ParentPage, AskStartOver);
+  VORN_BIND(erase.onClick, parent, ParentPage, StartOver);
+  VORN_BIND(keep.onClick, parent, ParentPage, KeepRecord);
+  for (const DivineName& n : NamesContent(e.assets().root()).names)
+    parent.phonetics.push_back(n.transliteration);
+  page.SetActive(false);
+  return parent;
+}
+
 eng::GameObject& SparkleTemplate(eng::Engine& e, eng::GameObject& parent) {
   eng::GameObject& o = e.CreateObject("Sparkle", &parent);
   o.size = {1, 1};
@@ -238,6 +297,7 @@ void BuildHomeScene(eng::Engine& e) {
     tabs[i] = &t.AddComponent<eng::Button>();
     kit::Label2(e, &t, "Label", tabEnglish[i], tabMalay[i], {0, 2, 0}, {200, 60}, 34, kit::kCream);
   }
+  ParentPage& parentPage = ParentPageContent(e, infoBox);
   eng::Button& close = RoundButton(e, &infoBox, "CloseButton", "icon_close", {258, 318, 0}, 100);
   infoBox.SetActive(false);
 
@@ -292,6 +352,18 @@ void BuildHomeScene(eng::Engine& e) {
   VORN_BIND(mosque.onClick, manager, HomeManager, ReleaseMosque);
   VORN_BIND(mosque.onClick, manager, HomeManager, FlyMosque);
   AboutPage(e, about, manager, gate);
+  // The grown-up's page of what has been learned, behind the gate, from the about page.
+  eng::Button& progress =
+      kit::ButtonPicture(e, &about, "ProgressButton", "button_chip", {178, 218, 0}, {168, 76});
+  Icon(e, &progress.gameObject(), "icon_stars", {-52, 2, 0}, {58, 58});
+  kit::Label2(e, &progress.gameObject(), "Label", "Progress", "Kemajuan", {22, 3, 0}, {96, 50}, 24,
+              kit::kNight)
+      .GetComponent<eng::Text>()
+      ->minFontSize = 18;
+  VORN_BIND(kit::Gated(progress, gate).onPassed, parentPage, ParentPage, Open);
+  // Whatever else is chosen on the panel puts the grown-up's page away.
+  for (eng::Button* b : {tabs[0], tabs[1], &close, &dimClose})
+    VORN_BIND((*b).onClick, parentPage, ParentPage, Close);
   AppsPage(e, apps, manager, gate);
 
   eng::GameObject& decorations = e.CreateObject("Decorations");
