@@ -160,6 +160,7 @@ void MiniGame_Manager::ShowWay() {
   if (ArabicQuestion) ArabicQuestion->gameObject().SetActive(!listening);
   if (PhonicQuestion) PhonicQuestion->gameObject().SetActive(!listening);
   SetShown(ListenBadge, listening);
+  SetShown(SpeakButton, !listening);
   for (int k = 0; k < kOptionCount; ++k) {
     if (eng::Text* t = Options[k] ? MeaningText(*Options[k]) : nullptr)
       t->gameObject().SetActive(!listening);

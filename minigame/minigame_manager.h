@@ -121,6 +121,7 @@ class MiniGame_Manager : public CurtainScreen {
   // stands on the card in place of the name, and the gentle sound of a wrong pick.
   std::array<eng::Ref<eng::Image>, kOptionCount> OptionArt;
   eng::Ref<eng::GameObject> ListenBadge;
+  eng::Ref<eng::GameObject> SpeakButton;  // the small speaker, which the big one stands for
   eng::Ref<eng::AudioSource> GentleWrongSFx;
 
   // Button bindings: the graded-round button and the game-over panel's two choices, which

@@ -256,6 +256,7 @@ void BuildMiniGameScene(eng::Engine& e) {
   manager.ListenPrompt_MY = e.assets().GetClip("cheers/listen_ms");
   manager.GentleWrongSFx = &sound("GentleWrong", "sfx/wrong");
   manager.ListenBadge = &listenBadge.gameObject();
+  manager.SpeakButton = &speak.gameObject();
   manager.ReviewButton = &review.gameObject();
   manager.ListenButton = &listen.gameObject();
 

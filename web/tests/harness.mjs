@@ -194,6 +194,22 @@ export class AppPage {
   }
 }
 
+const NUMBERS = ["zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"];
+
+// Reads the gate's question ("... what is nine times five?") and types its answer.
+export async function answerGate(app, gate) {
+  const question = await app.textOf(`${gate}/Card/Question`);
+  const m = / (\w+) (times|plus) (\w+)\?$/.exec(question);
+  assert.ok(m, `a question in words: ${question}`);
+  const [a, b] = [NUMBERS.indexOf(m[1]), NUMBERS.indexOf(m[3])];
+  const answer = String(m[2] === "times" ? a * b : a + b);
+  for (const digit of answer) {
+    await app.tap(`${gate}/Card/Key${digit}`);
+    await sleep(150);
+  }
+  await app.tap(`${gate}/Card/OK`);
+}
+
 // Nothing went wrong on the page and nothing was asked of another origin.
 export function assertClean(app) {
   assert.deepEqual(app.errors, [], "console errors");

@@ -2,7 +2,9 @@
 // opens the address in a new tab. The rating prompt's "Rate us" leads to the app's own store page.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { AppPage, assertClean, launchBrowser, newProfile, removeProfile, serve, sleep, stopServer } from "./harness.mjs";
+import {
+  AppPage, answerGate, assertClean, launchBrowser, newProfile, removeProfile, serve, sleep, stopServer,
+} from "./harness.mjs";
 
 let server, origin, profile, browser;
 before(async () => {
@@ -17,7 +19,6 @@ after(async () => {
 });
 
 const DAY = 24 * 60 * 60 * 1000;
-const NUMBERS = ["zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"];
 
 // The page's clock `days` ahead, and the tabs it opens recorded instead of opened.
 function prepared(days) {
@@ -34,20 +35,6 @@ function prepared(days) {
 }
 
 const opened = (app) => app.page.evaluate(() => window.vornOpened.slice());
-
-// Reads the gate's question ("... what is nine times five?") and types its answer.
-async function answerGate(app, gate) {
-  const question = await app.textOf(`${gate}/Card/Question`);
-  const m = / (\w+) (times|plus) (\w+)\?$/.exec(question);
-  assert.ok(m, `a question in words: ${question}`);
-  const [a, b] = [NUMBERS.indexOf(m[1]), NUMBERS.indexOf(m[3])];
-  const answer = String(m[2] === "times" ? a * b : a + b);
-  for (const digit of answer) {
-    await app.tap(`${gate}/Card/Key${digit}`);
-    await sleep(150);
-  }
-  await app.tap(`${gate}/Card/OK`);
-}
 
 test("the rating and the website: one tap asks a grown-up, the right answer opens the page", async () => {
   // A first visit starts the rating cycle; three days later the prompt is due.
