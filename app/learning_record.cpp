@@ -34,45 +34,41 @@ std::vector<std::string> Fields(const std::string& text, char separator) {
   return out;
 }
 
-// "box due right wrong skipped heard", the due day "-" while the name has never been asked.
-std::string FormatName(const LearningRecord::Name& n) {
-  return std::to_string(n.box) + " " +
-         (n.box > 0 ? LearningRecord::DayText(n.dueDay) : std::string(kNeverDue)) + " " +
-         std::to_string(n.right) + " " + std::to_string(n.wrong) + " " + std::to_string(n.skipped) +
-         " " + std::to_string(n.heard);
-}
-
-std::optional<LearningRecord::Name> ParseName(const std::string& text) {
-  const std::vector<std::string> f = Fields(text, ' ');
-  if (f.size() != 6) return std::nullopt;
-  LearningRecord::Name n;
-  const auto box = Count(f[0]);
-  const auto right = Count(f[2]);
-  const auto wrong = Count(f[3]);
-  const auto skipped = Count(f[4]);
-  const auto heard = Count(f[5]);
-  if (!box || *box > LearningRecord::kTopBox || !right || !wrong || !skipped || !heard)
-    return std::nullopt;
-  n.box = *box;
-  if (n.box > 0) {
-    const auto due = LearningRecord::ParseDayText(f[1]);
-    if (!due) return std::nullopt;
-    n.dueDay = *due;
-  } else if (f[1] != kNeverDue) {
-    return std::nullopt;
-  }
-  n.right = *right;
-  n.wrong = *wrong;
-  n.skipped = *skipped;
-  n.heard = *heard;
-  return n;
-}
-
 std::int32_t OneMore(std::int32_t count) {
   return count < INT32_MAX ? count + 1 : count;
 }
 
 }  // namespace
+
+std::string LearningRecord::FormatNameText(const Name& n) {
+  return std::to_string(n.box) + " " + (n.box > 0 ? DayText(n.dueDay) : std::string(kNeverDue)) +
+         " " + std::to_string(n.right) + " " + std::to_string(n.wrong) + " " +
+         std::to_string(n.skipped) + " " + std::to_string(n.heard);
+}
+
+eng::Result<LearningRecord::Name> LearningRecord::ParseNameText(const std::string& text) {
+  const std::vector<std::string> f = Fields(text, ' ');
+  if (f.size() != 6) return eng::Failure{"needs 6 fields, has " + std::to_string(f.size())};
+  const auto box = Count(f[0]);
+  if (!box || *box > kTopBox) return eng::Failure{"box is not 0 to 5: '" + f[0] + "'"};
+  Name n;
+  n.box = *box;
+  if (n.box > 0) {
+    const auto due = ParseDayText(f[1]);
+    if (!due) return eng::Failure{"due day is not a date: '" + f[1] + "'"};
+    n.dueDay = *due;
+  } else if (f[1] != kNeverDue) {
+    return eng::Failure{"a name never asked has no due day: '" + f[1] + "'"};
+  }
+  std::int32_t* counts[] = {&n.right, &n.wrong, &n.skipped, &n.heard};
+  for (std::size_t i = 0; i < 4; ++i) {
+    const auto c = Count(f[i + 2]);
+    if (!c)
+      return eng::Failure{"count " + std::to_string(i + 1) + " is not a count: '" + f[i + 2] + "'"};
+    *counts[i] = *c;
+  }
+  return n;
+}
 
 LearningRecord::LearningRecord(std::string path, eng::PrefsStore::LogFn log)
     : store_(std::move(path), log) {
@@ -102,7 +98,7 @@ void LearningRecord::Load() {
   for (int i = 0; i < kNameCount; ++i) {
     const std::string key = NameKey(i);
     if (!store_.HasKey(key)) continue;
-    if (const auto n = ParseName(store_.GetString(key))) {
+    if (const auto n = ParseNameText(store_.GetString(key))) {
       names_[i] = *n;
       observed_[i] = true;
     }
@@ -169,7 +165,7 @@ std::int64_t LearningRecord::Today(const eng::LocalDateTime& now) {
 }
 
 void LearningRecord::Save(int index) {
-  store_.SetString(NameKey(index), FormatName(names_[index]));
+  store_.SetString(NameKey(index), FormatNameText(names_[index]));
 }
 
 void LearningRecord::SavePractised() {

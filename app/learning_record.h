@@ -7,6 +7,7 @@
 
 #include "engine/date_time.h"
 #include "engine/prefs_store.h"
+#include "engine/result.h"
 
 // What the app has seen of each name: when it was heard on a card, each quiz answer for it, and
 // a Leitner box derived from those answers. Nothing else is kept: no identifier of child or
@@ -76,6 +77,10 @@ class LearningRecord {
   [[nodiscard]] static std::int64_t CalendarDay(const eng::LocalDateTime& t);
   [[nodiscard]] static std::string DayText(std::int64_t day);  // "2026-12-24"
   [[nodiscard]] static std::optional<std::int64_t> ParseDayText(const std::string& text);
+  // One name's entry in the file: "box due right wrong skipped heard", the due day "-" while
+  // the name has never been asked ("2 2026-12-24 3 1 0 5").
+  [[nodiscard]] static std::string FormatNameText(const Name& n);
+  [[nodiscard]] static eng::Result<Name> ParseNameText(const std::string& text);
 
   [[nodiscard]] const eng::PrefsStore& store() const { return store_; }
 

@@ -9,7 +9,8 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 seconds="${1:-20}"
 shift || true
 targets=("$@")
-((${#targets[@]})) || targets=(fuzz_prefs fuzz_date_text fuzz_names fuzz_script_lines fuzz_options fuzz_reminder_plan)
+((${#targets[@]})) || targets=(fuzz_prefs fuzz_date_text fuzz_names fuzz_learning fuzz_script_lines
+  fuzz_options fuzz_reminder_plan)
 
 "$here/tools/install-deps.sh"
 cmake --preset fuzz -S "$here" >/dev/null
