@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # Makes every sound of the app from recipes: music and effects with sox, the spoken names
 # with espeak-ng. Usage: make-sounds.sh OUT_DIR NAMES_TSV
+#        make-sounds.sh --print-speech NAMES_TSV   (number<TAB>what espeak-ng is given, per name)
 #
-# Writes OUT_DIR/{music,sfx,names,cheers}/*.ogg and OUT_DIR/clips.tsv (clip, file, seconds).
+# What each name is spoken from is speech.tsv beside NAMES_TSV (see content/NAMES.md).
+# Writes OUT_DIR/{music,sfx,names,cheers}/*.ogg, OUT_DIR/clips.tsv (clip, file, seconds) and
+# OUT_DIR/loudness.tsv (clip, LUFS, dBTP) for every spoken clip; it prints the loudness too.
+# The loudness tool is the program in $LOUDNESS (tools/sounds/loudness, built by CMake).
 # Only clips whose inputs changed are made again: OUT_DIR/.stamps keeps one hash per clip.
 # The same inputs and tool versions give byte-identical files (sox -R fixes the noise seeds
 # and the Ogg serial numbers).
@@ -17,6 +21,13 @@ die() {
   echo "$me: error: $*" >&2
   exit 1
 }
+
+# Every spoken clip (names, cheers, and any voice added later) stands at this integrated
+# loudness (EBU R128), its true peak below the ceiling. The music sits well under the voice.
+SPEECH_LUFS=-16
+SPEECH_TRUE_PEAK=-1
+SPEECH_LIMIT=-3.5 # what the limiter holds to: the encoder lifts a peak a little
+MUSIC_LUFS=-23
 
 # Runs sox, keeping its messages; a clip that clips is as much a failure as a sox error.
 run_sox() {
@@ -57,7 +68,11 @@ make_music() {
   run_sox "music/$id" "$log" sox -R "$work/wet.sox" "$work/body.sox" trim 0 "${loop}s"
   run_sox "music/$id" "$log" sox -R "$work/wet.sox" "$work/tail.sox" trim "${loop}s"
   run_sox "music/$id" "$log" sox -R -m -v 1 "$work/body.sox" -v 1 "$work/tail.sox" \
-    -C 3 "$dst" gain -n -3
+    "$work/loop.wav" gain -n -3
+  local lufs
+  read -r lufs _ < <(measure "$work/loop.wav")
+  run_sox "music/$id" "$log" sox -R "$work/loop.wav" -C 3 "$dst" \
+    gain "$(awk -v t="$MUSIC_LUFS" -v l="$lufs" 'BEGIN { printf "%.2f", t - l }')"
 }
 
 # An effect is a few layers (sox synth chains, each starting at its own time) mixed at
@@ -91,7 +106,35 @@ make_sfx() {
   run_sox "sfx/$id" "$log" sox -R "$work/trim.sox" -C 5 "$dst" fade t 0 0 0.01 gain -n "$peak"
 }
 
-# Speaks one name slowly, trims the silence espeak-ng leaves around it and normalises it.
+# Integrated loudness (LUFS) and true peak (dBTP) of a sound file: decoded and oversampled
+# by sox, measured by the meter.
+measure() {
+  local channels
+  channels=$(soxi -c "$1")
+  sox "$1" -t f32 -r 192000 - | ASAN_OPTIONS=detect_leaks=0 "$LOUDNESS" measure 192000 "$channels"
+}
+
+# The one place a spoken clip is levelled: trims the silence around the voice (the clip starts
+# 5 ms before it, so a tap is answered at once), brings it to SPEECH_LUFS with its true peak
+# held under the ceiling by a look-ahead limiter, and encodes it; then measures what was
+# written and keeps the figures for loudness.tsv. A clip that misses the target fails the build.
+normalise_speech() {
+  local clip=$1 raw=$2 dst=$3 work=$4 quality=$5 log=$4/log
+  run_sox "$clip" "$log" sox -R "$raw" -r 22050 -c 1 -t f32 "$work/trim.f32" \
+    highpass 70 silence 1 0.005 0.2% reverse silence 1 0.01 0.2% reverse pad 0.005 0.05
+  ASAN_OPTIONS=detect_leaks=0 "$LOUDNESS" level 22050 "$SPEECH_LUFS" "$SPEECH_LIMIT" \
+    <"$work/trim.f32" >"$work/level.f32" 2>>"$log" || die "the loudness tool failed on $clip"
+  run_sox "$clip" "$log" sox -R -t f32 -r 22050 -c 1 "$work/level.f32" -C "$quality" "$dst"
+  local lufs peak
+  read -r lufs peak < <(measure "$dst")
+  awk -v l="$lufs" -v p="$peak" -v t="$SPEECH_LUFS" -v c="$SPEECH_TRUE_PEAK" \
+    'BEGIN { exit !(l >= t - 0.5 && l <= t + 0.5 && p < c) }' ||
+    die "$clip came out at $lufs LUFS, true peak $peak dBTP (wanted $SPEECH_LUFS, under $SPEECH_TRUE_PEAK)"
+  mkdir -p "$OUT/.loudness/${clip%%/*}"
+  printf '%s\t%s\t%s\n' "$clip" "$lufs" "$peak" >"$OUT/.loudness/$clip"
+}
+
+# Speaks one name slowly from its line in speech.tsv.
 make_names() {
   local id=$1 dst=$2 work=$3 log=$3/log
   local key value
@@ -102,9 +145,7 @@ make_names() {
   espeak-ng -v "${v[voice]}" -s "${v[speed]}" -p "${v[pitch]}" -g "${v[word_gap]}" -b 1 \
     -f "$WORK_DIR/text.$id" -w "$work/raw.wav" 2>>"$log" ||
     die "espeak-ng failed while making names/$id: $(tail -n 2 "$log")"
-  run_sox "names/$id" "$log" sox -R "$work/raw.wav" -r 22050 -c 1 -C "${v[quality]}" "$dst" \
-    highpass 70 silence 1 0.01 0.2% reverse silence 1 0.01 0.2% reverse \
-    pad 0.04 0.06 gain -n -1
+  normalise_speech "names/$id" "$work/raw.wav" "$dst" "$work" "${v[quality]}"
 }
 
 # Speaks one short phrase (a cheer) from its recipe: voice, speed, pitch and the text.
@@ -119,9 +160,7 @@ make_cheers() {
   printf '%s' "${v[text]}" >"$work/text"
   espeak-ng -v "${v[voice]}" -s "${v[speed]}" -p "${v[pitch]}" -b 1 -f "$work/text" \
     -w "$work/raw.wav" 2>>"$log" || die "espeak-ng failed while making cheers/$id: $(tail -n 2 "$log")"
-  run_sox "cheers/$id" "$log" sox -R "$work/raw.wav" -r 22050 -c 1 -C 1 "$dst" \
-    highpass 70 silence 1 0.01 0.2% reverse silence 1 0.01 0.2% reverse \
-    pad 0.03 0.05 gain -n -1
+  normalise_speech "cheers/$id" "$work/raw.wav" "$dst" "$work" 4
 }
 
 # Child mode: makes one clip into its place, then records the hash of its inputs.
@@ -136,7 +175,68 @@ if [[ ${1:-} == --clip ]]; then
   mv -f "$tmp" "$OUT/$group/$id.ogg"
   echo "$hash" >"$OUT/.stamps/$group/$id"
   rm -rf "$work"
-  echo "[$group $index/$count] $id"
+  if [[ -f $OUT/.loudness/$group/$id ]]; then
+    echo "[$group $index/$count] $id $(cut -f2 "$OUT/.loudness/$group/$id") LUFS, true peak" \
+      "$(cut -f3 "$OUT/.loudness/$group/$id") dBTP"
+  else
+    echo "[$group $index/$count] $id"
+  fi
+  exit 0
+fi
+
+# Reads the names (number, transliteration) and what each is spoken from, speech.tsv beside
+# them, into name_text[001..099]. Each speech row names its transliteration too, so that a row
+# out of step with its name is caught here and not heard on the wrong card.
+declare -A name_text=()
+read_names() {
+  local names_tsv=$1 speech_tsv header number arabic translit speech line=1
+  speech_tsv=$(dirname "$names_tsv")/speech.tsv
+  [[ -f $names_tsv ]] || die "names file not found: $names_tsv"
+  [[ -f $speech_tsv ]] || die "speech file not found: $speech_tsv"
+  header=$(head -n 1 "$names_tsv" | tr -d '\r')
+  [[ $header == $'number\tarabic\ttransliteration\tenglish\tmalay' ]] ||
+    die "$names_tsv: unexpected header: $header"
+  declare -A translit_of=()
+  while IFS=$'\t' read -r number arabic translit _; do
+    line=$((line + 1))
+    [[ -z $number && -z $arabic ]] && continue
+    [[ $number =~ ^[0-9]+$ ]] && ((10#$number >= 1 && 10#$number <= 99)) ||
+      die "$names_tsv:$line: number must be 1 to 99, got '$number'"
+    [[ -n $arabic ]] || die "$names_tsv:$line: empty arabic text"
+    [[ -z ${translit_of[$number]+x} ]] || die "$names_tsv:$line: name $number appears twice"
+    translit_of[$number]=${translit%$'\r'}
+  done < <(tail -n +2 "$names_tsv")
+  ((${#translit_of[@]} > 0)) || die "$names_tsv: no names"
+
+  header=$(head -n 1 "$speech_tsv" | tr -d '\r')
+  [[ $header == $'number\ttransliteration\tspeech' ]] ||
+    die "$speech_tsv: unexpected header: $header"
+  line=1
+  while IFS=$'\t' read -r number translit speech; do
+    line=$((line + 1))
+    speech=${speech%$'\r'}
+    [[ -z $number && -z $translit ]] && continue
+    [[ -n ${translit_of[$number]+x} ]] || die "$speech_tsv:$line: no name numbered '$number'"
+    [[ $translit == "${translit_of[$number]}" ]] ||
+      die "$speech_tsv:$line: '$translit' is not name $number (${translit_of[$number]})"
+    [[ -n $speech ]] || die "$speech_tsv:$line: empty speech"
+    local id
+    id=$(printf '%03d' "$((10#$number))")
+    [[ -z ${name_text[$id]+x} ]] || die "$speech_tsv:$line: name $number appears twice"
+    name_text[$id]=$speech
+  done < <(tail -n +2 "$speech_tsv")
+  for number in "${!translit_of[@]}"; do
+    [[ -n ${name_text[$(printf '%03d' "$((10#$number))")]+x} ]] ||
+      die "$speech_tsv: name $number (${translit_of[$number]}) has no speech"
+  done
+}
+
+if [[ ${1:-} == --print-speech ]]; then
+  (($# == 2)) || die "usage: $0 --print-speech NAMES_TSV"
+  read_names "$2"
+  for id in $(printf '%s\n' "${!name_text[@]}" | sort); do
+    printf '%d\t%s\n' "$((10#$id))" "${name_text[$id]}"
+  done
   exit 0
 fi
 
@@ -155,7 +255,8 @@ for voice in $(cat "$recipes"/cheers/*.say 2>/dev/null | awk '$1 == "voice" { pr
   espeak-ng --voices="$voice" 2>/dev/null | grep -q "^ *[0-9]* *$voice " ||
     die "espeak-ng has no voice '$voice' for the cheers"
 done
-[[ -f $names_tsv ]] || die "names file not found: $names_tsv"
+[[ -x ${LOUDNESS:-} ]] ||
+  die "LOUDNESS must name the loudness tool (built from tools/sounds/loudness)"
 [[ -d $recipes/music && -d $recipes/sfx && -f $recipes/voice.conf ]] ||
   die "sound recipes not found in $recipes"
 
@@ -163,7 +264,7 @@ mkdir -p "$OUT"
 OUT=$(cd "$OUT" && pwd)
 WORK_DIR=$(mktemp -d "${TMPDIR:-/tmp}/make-sounds.XXXXXX")
 trap 'rm -rf "$WORK_DIR"; rm -f "$OUT"/*/.*.tmp.ogg' EXIT
-export OUT WORK_DIR SOUND_RECIPES=$recipes
+export OUT WORK_DIR SOUND_RECIPES=$recipes LOUDNESS
 
 hash_of() { sha256sum | cut -c1-64; }
 
@@ -174,26 +275,9 @@ versions=$({
   dpkg-query -W -f '${Package} ${Version}\n' libsox3 libsox-fmt-base libvorbisenc2 libogg0 \
     espeak-ng-data 2>/dev/null || true
 })
-base=$(cat "$here/make-sounds.sh" "$here/tune.awk" <(echo "$versions") | hash_of)
+base=$(cat "$here/make-sounds.sh" "$here/tune.awk" "$LOUDNESS" <(echo "$versions") | hash_of)
 
-# The names: "number<TAB>arabic<TAB>..." after a fixed header.
-header=$(head -n 1 "$names_tsv" | tr -d '\r')
-[[ $header == $'number\tarabic\ttransliteration\tenglish\tmalay' ]] ||
-  die "$names_tsv: unexpected header: $header"
-declare -A name_text=()
-line=1
-while IFS=$'\t' read -r number arabic _; do
-  line=$((line + 1))
-  arabic=${arabic%$'\r'}
-  [[ -z $number && -z $arabic ]] && continue
-  [[ $number =~ ^[0-9]+$ ]] && ((10#$number >= 1 && 10#$number <= 99)) ||
-    die "$names_tsv:$line: number must be 1 to 99, got '$number'"
-  [[ -n $arabic ]] || die "$names_tsv:$line: empty arabic text"
-  id=$(printf '%03d' "$((10#$number))")
-  [[ -z ${name_text[$id]+x} ]] || die "$names_tsv:$line: name $number appears twice"
-  name_text[$id]=$arabic
-done < <(tail -n +2 "$names_tsv")
-((${#name_text[@]} > 0)) || die "$names_tsv: no names"
+read_names "$names_tsv"
 
 # Lists every clip with the hash of its inputs; those whose stamp differs are made.
 clips=()
@@ -242,7 +326,7 @@ fi
 for f in "$OUT"/names/*.ogg; do
   [[ -e $f ]] || continue
   id=$(basename "$f" .ogg)
-  [[ -n ${name_text[$id]+x} ]] || rm -f "$f" "$OUT/.stamps/names/$id"
+  [[ -n ${name_text[$id]+x} ]] || rm -f "$f" "$OUT/.stamps/names/$id" "$OUT/.loudness/names/$id"
 done
 
 files=()
@@ -256,6 +340,23 @@ mapfile -t seconds < <(soxi -D "${files[@]}")
   done
 } >"$OUT/.clips.tsv.tmp"
 mv -f "$OUT/.clips.tsv.tmp" "$OUT/clips.tsv"
+
+# The loudness of every spoken clip, as measured when it was made.
+spoken=()
+for c in "${clips[@]}"; do
+  [[ $c == names/* || $c == cheers/* ]] || continue
+  [[ -f $OUT/.loudness/$c ]] || die "$c has no loudness measured (remove $OUT/.stamps to remake it)"
+  spoken+=("$OUT/.loudness/$c")
+done
+{
+  printf 'clip\tlufs\tdbtp\n'
+  cat "${spoken[@]}"
+} >"$OUT/.loudness.tsv.tmp"
+mv -f "$OUT/.loudness.tsv.tmp" "$OUT/loudness.tsv"
+tail -n +2 "$OUT/loudness.tsv" | awk -F '\t' -v t="$SPEECH_LUFS" '
+  NR == 1 { lo = hi = $2; peak = $3 }
+  { if ($2 < lo) lo = $2; if ($2 > hi) hi = $2; if ($3 > peak) peak = $3 }
+  END { printf "loudness: %d spoken clips at %.1f to %.1f LUFS (target %d), true peaks up to %.1f dBTP; each in loudness.tsv\n", NR, lo, hi, t, peak }'
 
 bytes=$(cat "${files[@]}" | wc -c)
 echo "sounds: ${#clips[@]} clips, ${#todo[@]} made, $((${#clips[@]} - ${#todo[@]})) unchanged," \
