@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/audio_mix.h"
 #include "engine/engine.h"
 
 namespace eng {
@@ -47,6 +48,10 @@ void AudioSource::Play() {
   playing_ = true;
   startedAt_ = engine().time().unscaledTime;
   if (clip_) voice_ = engine().audio().Play(*clip_, volume_, loop);
+  EndVoiceTicket();
+  // A voice the child can hear lowers the music while it plays; a muted one does not.
+  if (clip_ && voice_ >= 0 && volume_ > 0 && !loop && IsSpoken(*clip_))
+    voiceTicket_ = engine().audioMix().VoiceStarted(startedAt_ + playingLength_);
   Record("play");
 }
 
@@ -55,6 +60,7 @@ void AudioSource::Stop() {
   if (voice_ >= 0) engine().audio().Stop(voice_);
   voice_ = -1;
   playing_ = false;
+  EndVoiceTicket();
   if (was) Record("stop");
 }
 
@@ -78,12 +84,18 @@ void AudioSource::OnDestroy() {
 
 void AudioSource::StopUnlessPlayingToEnd() {
   if (playsToEnd && !loop && isPlaying()) {
-    // The device plays the voice out; this source lets go of it.
+    // The device plays the voice out (and the mix keeps room for it); this source lets go.
     voice_ = -1;
+    voiceTicket_ = 0;
     playing_ = false;
     return;
   }
   Stop();
+}
+
+void AudioSource::EndVoiceTicket() {
+  if (voiceTicket_ > 0) engine().audioMix().VoiceStopped(voiceTicket_);
+  voiceTicket_ = 0;
 }
 
 }  // namespace eng

@@ -14,6 +14,9 @@ class AudioDevice {
   virtual int Play(const AudioClip& clip, float volume, bool loop) = 0;
   virtual void Stop(int voice) = 0;
   virtual void SetVolume(int voice, float volume) = 0;
+  // Lowers the music (clips of the "music/" folder) to `gain` (0..1) with a short ramp, or
+  // brings it back with 1; beside the volume of each voice, which stays as it was set.
+  virtual void SetMusicDuck(float gain) = 0;
 };
 
 // A sound source on an object. Whether it is playing is worked out from the clip's length on
@@ -46,9 +49,11 @@ class AudioSource : public Component {
  private:
   void Record(const char* action) const;
   void StopUnlessPlayingToEnd();
+  void EndVoiceTicket();
   Clip clip_;
   float volume_ = 1;
   int voice_ = -1;
+  int voiceTicket_ = 0;  // while a spoken clip plays: its place in the engine's mix
   bool playing_ = false;
   double startedAt_ = 0;
   std::string playingClip_;

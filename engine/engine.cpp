@@ -402,6 +402,7 @@ void Engine::Step(double dt) {
   scheduler_.RunEndOfFrame();
   FlushDestroyed();
   if (pendingScene_) PerformSceneLoad();
+  audioMix_.Update(time_.unscaledTime, audio(), trace_);
 
   // Forget destroyed components; keep indexes in step with places.
   if (destroyedSinceCompact_) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/assets.h"
+#include "engine/audio_mix.h"
 #include "engine/backend.h"
 #include "engine/game_object.h"
 #include "engine/input.h"
@@ -58,6 +59,7 @@ class Engine {
   [[nodiscard]] Log& log() { return log_; }
   [[nodiscard]] Assets& assets() { return assets_; }
   [[nodiscard]] AudioDevice& audio() { return backend_.audio(); }
+  [[nodiscard]] AudioMix& audioMix() { return audioMix_; }
   [[nodiscard]] PlatformBridge& bridge() { return bridge_; }
   [[nodiscard]] LocalDateTime Now() const { return backend_.clock().Now(); }
   [[nodiscard]] Vec2 screenSize() const { return backend_.screenSize(); }
@@ -143,6 +145,7 @@ class Engine {
   EngineConfig config_;
   Time time_;
   Trace trace_;
+  AudioMix audioMix_;
   Log log_;
   Input input_;
   Tweens tweens_;

@@ -31,6 +31,8 @@ class AudioGate : public eng::AudioDevice {
   int Play(const eng::AudioClip& clip, float volume, bool loop) override;
   void Stop(int voice) override;
   void SetVolume(int voice, float volume) override;
+  // Passed on at once: held music starts under the duck that is in force when it is unlocked.
+  void SetMusicDuck(float gain) override { inner_.SetMusicDuck(gain); }
 
   void Unlock();
   [[nodiscard]] bool unlocked() const { return unlocked_; }

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -397,3 +399,61 @@ TEST_F(DriverProcess, KilledWhileWritingTheNextLaunchReadsTheLastCompleteWrite) 
 }
 
 }  // namespace
+
+namespace {
+
+// The number after "KEY": in a driver line, or NaN.
+double Field(const std::string& line, const std::string& key) {
+  const auto at = line.find("\"" + key + "\":");
+  if (at == std::string::npos) return std::nan("");
+  return std::strtod(line.c_str() + at + key.size() + 3, nullptr);
+}
+
+// The length of a clip, from the sound list the build made.
+double ClipSeconds(const std::string& clip) {
+  for (const std::string& row : Lines(ReadFile(std::string(VORN_ASSET_DIR) + "/audio/clips.tsv")))
+    if (row.rfind(clip + "\t", 0) == 0)
+      return std::strtod(row.c_str() + row.rfind('\t') + 1, nullptr);
+  return std::nan("");
+}
+
+}  // namespace
+
+// While a name or a cheer is spoken the mixer lowers the music by 8 dB, and brings it back when
+// the voice ends; the music source keeps the volume the scene gave it.
+TEST_F(DriverProcess, TheMusicIsDuckedUnderANameAndACheerAndRestoredAfter) {
+  struct Visit {
+    const char* scene;
+    const char* script;
+    const char* voice;  // the clip group spoken
+  };
+  for (const Visit& v :
+       {Visit{"2_FlashCard", "wait 6\n", "names/"},
+        Visit{"3_MiniGame", "wait 4\ntap Canvas/OptionsPanel/Option0\nwait 4\n", "cheers/"}}) {
+    SCOPED_TRACE(v.scene);
+    const Outcome o = Run(v.script, std::string("--scene ") + v.scene);
+    ASSERT_EQ(o.exitCode, 0) << o.err;
+    std::string spoken;
+    double spokenAt = 0;
+    for (const std::string& l : OfKind(o, "audio"))
+      if (l.find(std::string("\"clip\":\"") + v.voice) != std::string::npos &&
+          l.find("\"action\":\"play\"") != std::string::npos) {
+        spoken = l.substr(l.find("\"clip\":\"") + 8);
+        spoken = spoken.substr(0, spoken.find('"'));
+        spokenAt = Field(l, "t");
+        break;
+      }
+    ASSERT_FALSE(spoken.empty()) << "no " << v.voice << " was spoken";
+    const std::vector<std::string> ducks = OfKind(o, "duck");
+    ASSERT_EQ(ducks.size(), 2u);
+    EXPECT_EQ(Field(ducks[0], "level"), -8);
+    EXPECT_EQ(Field(ducks[0], "t"), spokenAt);  // in the frame the voice starts
+    EXPECT_EQ(Field(ducks[1], "level"), 0);
+    EXPECT_NEAR(Field(ducks[1], "t"), spokenAt + ClipSeconds(spoken), 1.0 / 60 + 1e-3);
+    // The music's own volume is not what ducks: no volume line for it while the voice plays.
+    for (const std::string& l : OfKind(o, "audio"))
+      EXPECT_FALSE(l.find("\"source\":\"BGM\"") != std::string::npos &&
+                   l.find("\"action\":\"volume\"") != std::string::npos)
+          << l;
+  }
+}

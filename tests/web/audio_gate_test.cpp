@@ -19,6 +19,7 @@ class FakeMixer : public eng::AudioDevice {
   void SetVolume(int voice, float volume) override {
     calls.push_back("volume " + std::to_string(voice) + " " + std::to_string(volume));
   }
+  void SetMusicDuck(float gain) override { calls.push_back("duck " + std::to_string(gain)); }
   std::vector<std::string> calls;
   int next = 1;
 };
@@ -142,6 +143,17 @@ TEST(AudioGate, MusicThatCannotBeDecodedAheadStartsAnyway) {
   gate.ClipArrived(kMusic.file);
   EXPECT_EQ(mixer.calls, std::vector<std::string>{"play music/home 1.000000 loop"});
   EXPECT_EQ(loader.inFrame, std::vector<std::string>{kMusic.file});
+}
+
+// The browser's mixer is the desktop's: the duck under a voice must reach it through the gate,
+// also before the touch, so that held music starts under the duck in force.
+TEST(AudioGate, TheDuckReachesTheMixerBeforeAndAfterTheTouch) {
+  FakeMixer mixer;
+  AudioGate gate(mixer);
+  gate.SetMusicDuck(0.5f);
+  gate.Unlock();
+  gate.SetMusicDuck(1);
+  EXPECT_EQ(mixer.calls, (std::vector<std::string>{"duck 0.500000", "duck 1.000000"}));
 }
 
 }  // namespace

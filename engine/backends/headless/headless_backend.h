@@ -32,11 +32,14 @@ class HeadlessAudio : public AudioDevice {
   int Play(const AudioClip&, float, bool) override { return next_++; }
   void Stop(int voice) override { stopped_.push_back(voice); }
   void SetVolume(int, float) override {}
+  void SetMusicDuck(float gain) override { musicDuck_ = gain; }
   [[nodiscard]] const std::vector<int>& stoppedVoices() const { return stopped_; }
+  [[nodiscard]] float musicDuck() const { return musicDuck_; }
 
  private:
   int next_ = 0;
   std::vector<int> stopped_;
+  float musicDuck_ = 1;
 };
 
 // Records nothing itself (the engine reports every call); keeps the open dialogs so that a

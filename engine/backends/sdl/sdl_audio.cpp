@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio_mix.h"
+#include "engine/backends/sdl/music_duck.h"
+
 namespace eng {
 
 namespace {
@@ -14,7 +17,7 @@ int MixerVolume(float volume) {
 }
 }  // namespace
 
-SdlAudio::SdlAudio(LogFn log) : log_(std::move(log)) {
+SdlAudio::SdlAudio(LogFn log, int bufferFrames) : log_(std::move(log)) {
   channelVoice_.fill(-1);
   if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -24,12 +27,15 @@ SdlAudio::SdlAudio(LogFn log) : log_(std::move(log)) {
     ownsSubsystem_ = true;
   }
   Mix_Init(MIX_INIT_OGG);
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
+  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, bufferFrames) != 0) {
     if (log_) log_(std::string("No sound device (") + Mix_GetError() + "): running silent");
     return;
   }
   open_ = true;
   Mix_AllocateChannels(kChannels);
+  Uint16 format = 0;
+  Mix_QuerySpec(&rate_, &format, &outputChannels_);
+  for (auto& g : duckNow_) g.store(1);
 }
 
 SdlAudio::~SdlAudio() {
@@ -133,6 +139,11 @@ int SdlAudio::Play(const AudioClip& clip, float volume, bool loop) {
   const int ch = Mix_PlayChannel(-1, it->second.chunk, loop ? -1 : 0);
   if (ch < 0 || ch >= kChannels) return -1;  // every channel busy
   Mix_Volume(ch, MixerVolume(volume));
+  Mix_UnregisterAllEffects(ch);
+  if (IsMusic(clip)) {
+    duckNow_[static_cast<std::size_t>(ch)].store(duckTarget_.load());
+    Mix_RegisterEffect(ch, &SdlAudio::DuckMusic, nullptr, this);
+  }
   serial_ = (serial_ + 1) % (1 << 24);
   const int voice = serial_ * kChannels + ch;
   channelVoice_[static_cast<std::size_t>(ch)] = voice;
@@ -150,6 +161,24 @@ void SdlAudio::Stop(int voice) {
 void SdlAudio::SetVolume(int voice, float volume) {
   const int ch = Channel(voice);
   if (ch >= 0) Mix_Volume(ch, MixerVolume(volume));
+}
+
+void SdlAudio::SetMusicDuck(float gain) {
+  duckTarget_.store(std::clamp(gain, 0.0f, 1.0f));
+}
+
+void SdlAudio::DuckMusic(int channel, void* stream, int bytes, void* self) {
+  auto& audio = *static_cast<SdlAudio*>(self);
+  if (channel < 0 || channel >= kChannels) return;
+  std::atomic<float>& now = audio.duckNow_[static_cast<std::size_t>(channel)];
+  const auto rate = static_cast<float>(audio.rate_);
+  DuckRamp ramp{now.load(), 1.0f / static_cast<float>(kDuckDownSeconds * rate),
+                1.0f / static_cast<float>(kDuckUpSeconds * rate)};
+  const int channels = std::max(1, audio.outputChannels_);
+  DuckSamples(static_cast<std::int16_t*>(stream),
+              bytes / static_cast<int>(sizeof(std::int16_t)) / channels, channels,
+              audio.duckTarget_.load(), ramp);
+  now.store(ramp.gain);
 }
 
 }  // namespace eng

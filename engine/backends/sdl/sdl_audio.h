@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -12,6 +13,15 @@ struct Mix_Chunk;
 
 namespace eng {
 
+// Frames of one mixing buffer. On the desktop 512 at 44.1 kHz is 11.6 ms, so a tap is heard
+// within about 40 ms (a frame to see the touch, a buffer to wait for, a buffer to play). A page
+// mixes on its main thread, where a slow frame would starve so small a buffer.
+#ifdef __EMSCRIPTEN__
+inline constexpr int kMixBufferFrames = 2048;
+#else
+inline constexpr int kMixBufferFrames = 512;
+#endif
+
 // Real sound through SDL_mixer. Without a sound device (a server, CI, Xvfb) it logs one line and
 // stays silent: Play returns -1.
 class SdlAudio : public AudioDevice {
@@ -21,8 +31,13 @@ class SdlAudio : public AudioDevice {
   // A clip not played for this long, and not playing, is freed: music clips are megabytes each.
   static constexpr std::uint64_t kIdleMs = 30'000;
   static constexpr std::size_t kChunkBudget = 48u << 20;
+  static constexpr int kBufferFrames = kMixBufferFrames;
+  // The music's ramps under a voice, for the whole range from 1 to silence: a duck of -8 dB
+  // takes 60% of them (30 ms down, 180 ms back).
+  static constexpr double kDuckDownSeconds = 0.05;
+  static constexpr double kDuckUpSeconds = 0.3;
 
-  explicit SdlAudio(LogFn log = {});
+  explicit SdlAudio(LogFn log = {}, int bufferFrames = kBufferFrames);
   ~SdlAudio() override;
   SdlAudio(const SdlAudio&) = delete;
   SdlAudio& operator=(const SdlAudio&) = delete;
@@ -32,6 +47,8 @@ class SdlAudio : public AudioDevice {
   int Play(const AudioClip& clip, float volume, bool loop) override;
   void Stop(int voice) override;
   void SetVolume(int voice, float volume) override;
+  void SetMusicDuck(float gain) override;
+  [[nodiscard]] float musicDuck() const { return duckTarget_.load(); }
 
   [[nodiscard]] bool isOpen() const { return open_; }
   // What the mixer plays: samples per second and channels, as signed 16-bit interleaved samples.
@@ -64,6 +81,9 @@ class SdlAudio : public AudioDevice {
   [[nodiscard]] int Channel(int voice) const;
   [[nodiscard]] bool InUse(const Mix_Chunk* chunk) const;
   void Free(std::map<std::string, Chunk>::iterator it);
+  // Runs on the audio thread for each music channel: moves that channel's gain towards the
+  // duck in force, sample by sample, and applies it.
+  static void DuckMusic(int channel, void* stream, int bytes, void* self);
 
   LogFn log_;
   bool ownsSubsystem_ = false;
@@ -74,6 +94,10 @@ class SdlAudio : public AudioDevice {
   std::size_t bytes_ = 0;
   std::array<int, kChannels> channelVoice_{};
   int serial_ = 0;
+  int rate_ = 44100;
+  int outputChannels_ = 2;
+  std::atomic<float> duckTarget_{1};
+  std::array<std::atomic<float>, kChannels> duckNow_{};  // written on the audio thread
 };
 
 }  // namespace eng
