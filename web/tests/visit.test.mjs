@@ -77,6 +77,9 @@ test("flash cards: a tap opens them, a name is spoken after the touch, a drag mo
     await app.waitFor((l) => l.kind === "event" && l.category === "Homepage" && l.action === "99 Names", { from });
     await app.waitForScene("2_FlashCard", { from });
     await app.waitFor((l) => l.kind === "audio" && l.clip === "names/001" && l.action === "play", { from });
+    // The page mixes with the desktop's mixer: the music goes down under the name, then back.
+    await app.waitFor((l) => l.kind === "duck" && l.level === -8, { from });
+    await app.waitFor((l) => l.kind === "duck" && l.level === 0, { from });
     await sleep(800);
     await app.page.screenshot({ path: join(shots, "web-cards.png") });
     const mark = app.lines.length;
