@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/names_content.h"
 #include "app/parental_gate.h"
 #include "app/vorn_init.h"
 #include "desktop/headless_session.h"
@@ -137,6 +138,53 @@ TEST_F(ScreensLook, EveryCardsTextsFitInBothLanguages) {
     Run("wait", {"0.3"});
   }
   EXPECT_EQ(flow->_current, 0);
+  EXPECT_EQ(Overflows(), std::vector<std::string>{});
+}
+
+// The sky's card shows the longest names and meanings whole, in both languages; the grown-up's
+// page, its question and listen-and-find's answers fit too.
+TEST_F(ScreensLook, TheSkysCardTheProgressPageAndListenAndFindFitInBothLanguages) {
+  Launch(720, 1280);
+  Run("tap", {"Canvas/StarSkyButton"});
+  Run("wait", {"2.5"});
+  const std::string shot = dir_ + "/sky.png";
+  // The names with the most letters in each text of the card (texts are drawn in one line).
+  const NamesCatalog& names = NamesContent(s_->engine().assets().root());
+  std::vector<int> longest;
+  for (auto field : {&DivineName::transliteration, &DivineName::english, &DivineName::malay}) {
+    const auto it = std::max_element(names.names.begin(), names.names.end(),
+                                     [&](const DivineName& a, const DivineName& b) {
+                                       return (a.*field).size() < (b.*field).size();
+                                     });
+    longest.push_back(it->number);
+  }
+  for (const bool english : {true, false}) {
+    Vorn_Init::isEnglish = english;
+    for (const int n : longest) {
+      Run("tap", {"Canvas/Sky/Star" + std::to_string(n)});
+      Run("screenshot", {shot});
+    }
+    Run("key", {"back"});
+    Run("wait", {"2.5"});
+    Run("tap", {"Canvas/InfoButton"});
+    Run("wait", {"0.6"});
+    Run("tap", {"Canvas/InfoBoxHolder/InfoBox/Pages/AboutPage/ProgressButton"});
+    Run("gate", {"answer"});
+    Run("tap", {"Canvas/InfoBoxHolder/InfoBox/ParentPage/StartOver"});
+    Run("screenshot", {shot});
+    Run("tap", {"Canvas/InfoBoxHolder/InfoBox/CloseButton"});
+    Run("wait", {"1.1"});
+    Run("tap", {"Canvas/MiniGameButton"});
+    Run("wait", {"2.5"});
+    Run("tap", {"Canvas/Ways/ListenButton"});
+    Run("wait", {"1.5"});
+    Run("screenshot", {shot});
+    Run("key", {"back"});
+    Run("wait", {"2.5"});
+    Run("tap", {"Canvas/StarSkyButton"});
+    Run("wait", {"2.5"});
+  }
+  Vorn_Init::isEnglish = true;
   EXPECT_EQ(Overflows(), std::vector<std::string>{});
 }
 
