@@ -26,7 +26,8 @@ eng::ReminderTimerSetup TimerSetup(const std::string& assets, const std::string&
   std::error_code ec;
   eng::ReminderTimerSetup s;
   s.program = ProgramPath();
-  s.dataDir = std::filesystem::absolute(data, ec).string();
+  // One folder, one timer name: the same folder however it was written on the command line.
+  s.dataDir = std::filesystem::weakly_canonical(std::filesystem::absolute(data, ec), ec).string();
   s.assetDir = std::filesystem::absolute(assets, ec).string();
   s.unitDir = eng::UserUnitDir();
   return s;

@@ -35,6 +35,13 @@ int DeliverDueReminders(const DeliveryOptions& o) {
   std::vector<eng::PlannedReminder> due, left;
   for (const eng::PlannedReminder& r : plan) (r.dueUnixMs <= now ? due : left).push_back(r);
   if (due.empty()) return 0;
+  // Checked at the moment of showing, in the zone in force now: a zone changed since the timer
+  // was armed, or a timer armed by an older version, shows nothing at night either.
+  if (eng::InQuietHours(now, o.utcOffsetMinutes)) {
+    log("The due reminders wait until 08:00: it is night where the computer is");
+    bridge.RearmTimer();
+    return 0;
+  }
   std::string why;
   auto bus = eng::SessionBus::Open(o.busAddress, &why);
   if (!bus) {

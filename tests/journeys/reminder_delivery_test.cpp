@@ -64,6 +64,7 @@ class Delivery : public ::testing::Test {
     o.busAddress = address;
     o.answerWait = std::chrono::seconds(5);
     o.now = [] { return kNow; };
+    o.utcOffsetMinutes = [](std::int64_t) { return 8 * 60; };  // 16:00 at +08:00
     o.openApp = [this] { ++opened_; };
     o.log = [this](const std::string& line) { log_.push_back(line); };
     return o;
@@ -194,6 +195,31 @@ TEST_F(Delivery, OnlyTheSeriesTheAppPlansIsDelivered) {
   DeliverDueReminders(Options(bus_->address()));
   EXPECT_TRUE(service.shown().empty());
   EXPECT_TRUE(Logged("is damaged (line 1: not the reminder plan's header)"));
+}
+
+// At night where the computer is, a due reminder waits for the morning; a zone changed since,
+// or a clock set back after it was shown, shows it no second time.
+TEST_F(Delivery, AtNightTheDueReminderWaitsForTheMorningAndIsShownOnce) {
+  Plan({{0, 1}, {1, -70}});
+  testsupport::FakeNotifications service(bus_->address(), false);
+  auto at = [&](std::int64_t nowMs, int offsetMinutes) {
+    DeliveryOptions o = Options(bus_->address());
+    o.now = [nowMs] { return nowMs; };
+    o.utcOffsetMinutes = [offsetMinutes](std::int64_t) { return offsetMinutes; };
+    DeliverDueReminders(o);
+  };
+  at(kNow, -9 * 60);  // 23:00 at -09:00
+  EXPECT_TRUE(service.shown().empty());
+  EXPECT_EQ(PlannedIds(), (std::vector<int>{0, 1}));
+  EXPECT_TRUE(Logged("The due reminders wait until 08:00"));
+  at(kNow + 9 * kHour, -9 * 60);  // 08:00 there
+  ASSERT_EQ(service.shown().size(), 1u);
+  EXPECT_EQ(PlannedIds(), std::vector<int>{1});
+  at(kNow + 9 * kHour, 8 * 60);    // the zone changes to +08:00: 01:00 there
+  at(kNow - 2 * kHour, 8 * 60);    // the clock set back before the due time: 14:00 there
+  at(kNow + 10 * kHour, -9 * 60);  // and 09:00 at -09:00 again
+  EXPECT_EQ(service.shown().size(), 1u);
+  EXPECT_EQ(PlannedIds(), std::vector<int>{1});
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
-// A session bus of the test's own (dbus-daemon on a private socket) and a notification service
-// on it that records what it is asked to show, so that delivery is tested without a desktop.
+// A session bus of the test's own (dbus-daemon on a private socket), a notification service on
+// it that records what it is asked to show and a systemd user manager that records what it is
+// told, so that delivery and the reminder timer are tested without a desktop.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -167,6 +169,101 @@ class FakeNotifications {
   std::atomic<bool> stop_{false};
   std::mutex mutex_;
   std::vector<Shown> shown_;
+};
+
+// The systemd user manager on a bus, as far as the reminder timer uses it: it records each call
+// ("RestartUnit vorn-names-reminders-....timer") and reports every unit's load state as
+// `loadState` says (default "loaded").
+class FakeSystemd {
+ public:
+  explicit FakeSystemd(const std::string& address,
+                       std::function<std::string(const std::string& unit)> loadState = {})
+      : loadState_(std::move(loadState)) {
+    sd_bus_new(&bus_);
+    sd_bus_set_address(bus_, address.c_str());
+    sd_bus_set_bus_client(bus_, 1);
+    if (sd_bus_start(bus_) < 0 || sd_bus_request_name(bus_, "org.freedesktop.systemd1", 0) < 0 ||
+        sd_bus_add_fallback(bus_, nullptr, "/org/freedesktop/systemd1", &OnCall, this) < 0) {
+      ADD_FAILURE() << "cannot start the systemd manager";
+      return;
+    }
+    thread_ = std::thread([this] {
+      while (!stop_) {
+        while (sd_bus_process(bus_, nullptr) > 0) {
+        }
+        sd_bus_wait(bus_, 50'000);
+      }
+    });
+  }
+  ~FakeSystemd() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+    sd_bus_flush_close_unref(bus_);
+  }
+  FakeSystemd(const FakeSystemd&) = delete;
+  FakeSystemd& operator=(const FakeSystemd&) = delete;
+
+  std::vector<std::string> calls() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return calls_;
+  }
+
+ private:
+  static constexpr const char* kUnitPaths = "/org/freedesktop/systemd1/unit/";
+
+  static int OnCall(sd_bus_message* m, void* self, sd_bus_error* /*error*/) {
+    auto& s = *static_cast<FakeSystemd*>(self);
+    const char* manager = "org.freedesktop.systemd1.Manager";
+    const std::string member = sd_bus_message_get_member(m) ? sd_bus_message_get_member(m) : "";
+    if (sd_bus_message_is_method_call(m, "org.freedesktop.DBus.Properties", "Get")) {
+      const char *iface = nullptr, *property = nullptr;
+      sd_bus_message_read(m, "ss", &iface, &property);
+      std::string unit;
+      {
+        std::lock_guard<std::mutex> lock(s.mutex_);
+        const auto it = s.paths_.find(sd_bus_message_get_path(m));
+        if (it != s.paths_.end()) unit = it->second;
+      }
+      const std::string state = s.loadState_ ? s.loadState_(unit) : "loaded";
+      return sd_bus_reply_method_return(m, "v", "s", state.c_str());
+    }
+    if (!sd_bus_message_is_method_call(m, manager, nullptr)) return 0;
+    std::string unit;
+    if (member == "EnableUnitFiles" || member == "DisableUnitFiles") {
+      sd_bus_message_enter_container(m, 'a', "s");
+      const char* u = nullptr;
+      while (sd_bus_message_read(m, "s", &u) > 0) unit += u;
+      sd_bus_message_exit_container(m);
+    } else if (member != "Reload") {
+      const char* u = nullptr;
+      sd_bus_message_read(m, "s", &u);
+      unit = u ? u : "";
+    }
+    {
+      std::lock_guard<std::mutex> lock(s.mutex_);
+      s.calls_.push_back(unit.empty() ? member : member + " " + unit);
+    }
+    if (member == "Reload") return sd_bus_reply_method_return(m, "");
+    if (member == "EnableUnitFiles") return sd_bus_reply_method_return(m, "ba(sss)", 0, 0);
+    if (member == "DisableUnitFiles") return sd_bus_reply_method_return(m, "a(sss)", 0);
+    // Unit names of ours need no escaping in an object path but for '-' and '.'.
+    std::string path = kUnitPaths;
+    for (const char c : unit) path += (c == '-' || c == '.') ? '_' : c;
+    if (member == "LoadUnit") {
+      std::lock_guard<std::mutex> lock(s.mutex_);
+      s.paths_[path] = unit;
+    }
+    if (member == "LoadUnit") return sd_bus_reply_method_return(m, "o", path.c_str());
+    return sd_bus_reply_method_return(m, "o", "/org/freedesktop/systemd1/job/1");
+  }
+
+  std::function<std::string(const std::string&)> loadState_;
+  sd_bus* bus_ = nullptr;
+  std::thread thread_;
+  std::atomic<bool> stop_{false};
+  std::mutex mutex_;
+  std::vector<std::string> calls_;
+  std::map<std::string, std::string> paths_;  // object path to unit name
 };
 
 }  // namespace testsupport

@@ -136,13 +136,20 @@ void DesktopBridge::FlushPlan() {
     waitForChange_ = true;
     return;
   }
-  if (timer_) {
-    std::vector<std::int64_t> due;
-    for (const PlannedReminder& r : *pending_) due.push_back(r.dueUnixMs);
-    std::sort(due.begin(), due.end());
-    timer_->Follow(due);
-  }
+  const std::vector<PlannedReminder> written = std::move(*pending_);
   pending_.reset();
+  FollowPlan(written);
+}
+
+void DesktopBridge::FollowPlan(const std::vector<PlannedReminder>& plan) {
+  if (!timer_) return;
+  std::vector<std::int64_t> due;
+  for (const PlannedReminder& r : plan) due.push_back(r.dueUnixMs);
+  timer_->Follow(due, now_());
+}
+
+void DesktopBridge::RearmTimer() {
+  FollowPlan(ReadPlan());
 }
 
 bool DesktopBridge::ReplacePlan(std::vector<PlannedReminder> plan) {

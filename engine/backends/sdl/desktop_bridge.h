@@ -66,8 +66,12 @@ class DesktopBridge : public PlatformBridge {
   // Makes `plan` the plan and writes it now; false, with the reason logged, when it could not
   // be written (the plan is then kept for the next try).
   bool ReplacePlan(std::vector<PlannedReminder> plan);
+  // Hands the plan as it stands to the reminder timer again (as from now: due times already
+  // past fire now, or when the quiet hours end).
+  void RearmTimer();
 
  private:
+  void FollowPlan(const std::vector<PlannedReminder>& plan);
   bool WritePlan(const std::vector<PlannedReminder>& plan);
   std::optional<std::vector<PlannedReminder>> pending_;
   bool waitForChange_ = false;  // the last write failed: wait for a change before trying again

@@ -3,6 +3,7 @@
 #include <systemd/sd-bus.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -97,8 +98,23 @@ std::string UserUnitDir() {
   return {};
 }
 
+std::string ReminderUnitName(const std::string& dataDir, const std::string& suffix) {
+  // FNV-1a: the same folder gives the same name in every process and every build.
+  std::uint64_t hash = 14695981039346656037ull;
+  for (const char c : dataDir) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 1099511628211ull;
+  }
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+  return std::string("vorn-names-reminders-") + hex + suffix;
+}
+
 ReminderTimer::ReminderTimer(ReminderTimerSetup setup, LogFn log)
-    : setup_(std::move(setup)), log_(std::move(log)) {}
+    : setup_(std::move(setup)),
+      log_(std::move(log)),
+      timerUnit_(ReminderUnitName(setup_.dataDir, ".timer")),
+      serviceUnit_(ReminderUnitName(setup_.dataDir, ".service")) {}
 
 ReminderTimer::~ReminderTimer() = default;
 
@@ -135,16 +151,45 @@ bool ReminderTimer::CallManager(const char* method,
   return r >= 0;
 }
 
-void ReminderTimer::Follow(const std::vector<std::int64_t>& dueUnixMs) {
-  if (followed_ && *followed_ == dueUnixMs) return;
-  followed_ = dueUnixMs;
-  if (dueUnixMs.empty())
+void ReminderTimer::Follow(const std::vector<std::int64_t>& dueUnixMs, std::int64_t nowMs) {
+  std::vector<std::int64_t> fire;
+  for (const std::int64_t due : dueUnixMs)
+    fire.push_back(QuietHoursEnd(std::max(due, nowMs), setup_.utcOffsetMinutes));
+  std::sort(fire.begin(), fire.end());
+  fire.erase(std::unique(fire.begin(), fire.end()), fire.end());
+  if (followed_ && *followed_ == fire) return;
+  followed_ = fire;
+  if (fire.empty())
     Disarm();
   else
-    Arm(dueUnixMs);
+    Arm(fire);
 }
 
-bool ReminderTimer::Arm(const std::vector<std::int64_t>& dueUnixMs) {
+std::string ReminderTimer::LoadState(const std::string& unit) {
+  sd_bus_message* reply = nullptr;
+  sd_bus_error error{};  // SD_BUS_ERROR_NULL, without the C compound literal
+  const char* path = nullptr;
+  std::string state;
+  if (sd_bus_call_method(bus_->get(), kSystemd, "/org/freedesktop/systemd1",
+                         "org.freedesktop.systemd1.Manager", "LoadUnit", &error, &reply, "s",
+                         unit.c_str()) >= 0 &&
+      sd_bus_message_read(reply, "o", &path) >= 0 && path) {
+    const std::string object = path;
+    char* value = nullptr;
+    if (sd_bus_get_property_string(bus_->get(), kSystemd, object.c_str(),
+                                   "org.freedesktop.systemd1.Unit", "LoadState", &error,
+                                   &value) >= 0 &&
+        value)
+      state = value;
+    std::free(value);
+  }
+  if (state.empty()) state = error.message ? error.message : "no answer";
+  sd_bus_error_free(&error);
+  sd_bus_message_unref(reply);
+  return state;
+}
+
+bool ReminderTimer::Arm(const std::vector<std::int64_t>& fireUnixMs) {
   if (!Bus()) return false;
   if (!bus_->HasOwner(kSystemd)) {
     SayOnce(
@@ -163,14 +208,22 @@ bool ReminderTimer::Arm(const std::vector<std::int64_t>& dueUnixMs) {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   std::string why;
-  if (!WriteUnitFile(dir / kReminderServiceUnit, *service, why) ||
-      !WriteUnitFile(dir / kReminderTimerUnit, ReminderTimerText(dueUnixMs), why)) {
+  if (!WriteUnitFile(dir / serviceUnit_, *service, why) ||
+      !WriteUnitFile(dir / timerUnit_, ReminderTimerText(fireUnixMs), why)) {
     if (log_) log_("Cannot write the reminder timer into " + dir.string() + ": " + why);
     return false;
   }
-  const char* timer = kReminderTimerUnit;
-  return CallManager("Reload", {}) &&
-         CallManager("EnableUnitFiles",
+  if (!CallManager("Reload", {})) return false;
+  // A unit systemd refuses to load would leave a timer that never runs.
+  for (const std::string& unit : {serviceUnit_, timerUnit_})
+    if (const std::string state = LoadState(unit); state != "loaded") {
+      if (log_)
+        log_("Reminders stay in the plan and are not shown: systemd did not load " + unit + " (" +
+             state + ")");
+      return false;
+    }
+  const char* timer = timerUnit_.c_str();
+  return CallManager("EnableUnitFiles",
                      [timer](sd_bus_message* m) {
                        return sd_bus_message_append(m, "asbb", 1, timer, 0, 1);
                      }) &&
@@ -182,8 +235,8 @@ bool ReminderTimer::Arm(const std::vector<std::int64_t>& dueUnixMs) {
 void ReminderTimer::Disarm() {
   const std::filesystem::path dir = setup_.unitDir;
   std::error_code ec;
-  if (setup_.unitDir.empty() || !std::filesystem::exists(dir / kReminderTimerUnit, ec)) return;
-  const char* timer = kReminderTimerUnit;
+  if (setup_.unitDir.empty() || !std::filesystem::exists(dir / timerUnit_, ec)) return;
+  const char* timer = timerUnit_.c_str();
   const bool bus = Bus() && bus_->HasOwner(kSystemd);
   if (bus) {
     CallManager("StopUnit", [timer](sd_bus_message* m) {
@@ -193,8 +246,8 @@ void ReminderTimer::Disarm() {
       return sd_bus_message_append(m, "asb", 1, timer, 0);
     });
   }
-  std::filesystem::remove(dir / kReminderTimerUnit, ec);
-  std::filesystem::remove(dir / kReminderServiceUnit, ec);
+  std::filesystem::remove(dir / timerUnit_, ec);
+  std::filesystem::remove(dir / serviceUnit_, ec);
   if (bus) CallManager("Reload", {});
 }
 
