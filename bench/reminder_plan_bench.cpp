@@ -42,8 +42,10 @@ void BM_ReplanOverALargePlan(benchmark::State& state) {
   }
   state.counters["rows"] = static_cast<double>(state.range(0));
 }
+// 950 rows is about the largest plan file that is still read (64 KiB).
 BENCHMARK(BM_ReplanOverALargePlan)
     ->Arg(31)
+    ->Arg(950)
     ->Arg(10'000)
     ->Arg(100'000)
     ->Arg(1'000'000)
@@ -72,6 +74,7 @@ void BM_DeliverManyDueRows(benchmark::State& state) {
 }
 BENCHMARK(BM_DeliverManyDueRows)
     ->Arg(31)
+    ->Arg(950)
     ->Arg(10'000)
     ->Arg(30'000)
     ->Iterations(1)
