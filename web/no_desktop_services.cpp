@@ -26,6 +26,6 @@ ReminderTimer::ReminderTimer(ReminderTimerSetup setup, LogFn log)
 
 ReminderTimer::~ReminderTimer() = default;
 
-void ReminderTimer::Follow(const std::vector<std::int64_t>&) {}
+void ReminderTimer::Follow(const std::vector<std::int64_t>&, std::int64_t) {}
 
 }  // namespace eng

@@ -60,6 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
         RowCase{"MessageTooLong", Row("1", "1800000000000", std::string(513, 'x')),
                 "message longer than 512 bytes"},
         RowCase{"MessageAtTheLimit", Row("1", "1800000000000", std::string(512, 'x')), nullptr},
+        RowCase{"RawCarriageReturn", Row("1", "1800000000000", "m\r"), "raw carriage return"},
         RowCase{"MissingField", "1\t1800000000000\t-\tt\n", "missing fields"},
         RowCase{"ExtraField", "1\t1800000000000\t-\tt\tm\tx\n", "too many fields"},
         RowCase{"CutShort", "1\t1800000000000\t-\tt\tm", "cut short (no line end)"}),

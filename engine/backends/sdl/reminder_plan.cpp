@@ -92,6 +92,11 @@ Result<ReminderPlanContent> ReadReminderPlan(const std::string& content) {
       drop("bad due time");
       continue;
     }
+    // The writer turns every line break into a space; a raw one means the file was altered.
+    if (f[3].find('\r') != std::string_view::npos || f[4].find('\r') != std::string_view::npos) {
+      drop("raw carriage return");
+      continue;
+    }
     PlannedReminder r{id, due, std::string(f[3]), std::string(f[4])};
     if (std::string why = ReminderProblem(r.id, r.dueUnixMs, r.title, r.message); !why.empty()) {
       drop(why);
