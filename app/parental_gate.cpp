@@ -1,14 +1,13 @@
 #include "app/parental_gate.h"
 
+#include "app/number_words.h"
 #include "app/vorn_init.h"
 #include "engine/engine.h"
 
 namespace {
 
-constexpr const char* kEnglishNumbers[] = {"zero", "one", "two",   "three", "four",
-                                           "five", "six", "seven", "eight", "nine"};
-constexpr const char* kMalayNumbers[] = {"kosong", "satu", "dua",   "tiga",  "empat",
-                                         "lima",   "enam", "tujuh", "lapan", "sembilan"};
+constexpr auto kRefusalTicks =
+    static_cast<std::int64_t>(ParentalGate::kRefusalSeconds * eng::kTicksPerSecond);
 
 }  // namespace
 
@@ -16,33 +15,52 @@ bool ParentalGate::isOpen() const {
   return Panel && Panel->activeSelf();
 }
 
+bool ParentalGate::refusing() const {
+  if (!refusedSinceTicks_) return false;
+  // A clock set back before the refusal began ends it too: a minute must never become an hour.
+  const std::int64_t elapsed = engine().Now().utcTicks - *refusedSinceTicks_;
+  return elapsed >= 0 && elapsed < kRefusalTicks;
+}
+
+bool ParentalGate::CloseOpenGate(eng::Engine& engine) {
+  auto* gate = engine.FindObjectOfType<ParentalGate>();
+  if (!gate || !gate->isOpen()) return false;
+  gate->Close();
+  return true;
+}
+
+void ParentalGate::ResetForNewRun() {
+  wrongInRow_ = 0;
+  refusedSinceTicks_.reset();
+}
+
 std::string ParentalGate::QuestionText() const {
-  if (Vorn_Init::isEnglish)
-    return std::string("Ask a grown-up: what is ") + kEnglishNumbers[a_] +
-           (times_ ? " times " : " plus ") + kEnglishNumbers[b_] + "?";
-  return std::string("Minta bantuan orang dewasa: berapakah ") + kMalayNumbers[a_] +
-         (times_ ? " darab " : " tambah ") + kMalayNumbers[b_] + "?";
+  const bool english = Vorn_Init::isEnglish;
+  const std::string a = NumberInWords(a_, english), b = NumberInWords(b_, english);
+  if (english) return "Ask a grown-up: what is " + a + " plus " + b + "?";
+  return "Minta bantuan orang dewasa: berapakah " + a + " tambah " + b + "?";
 }
 
 void ParentalGate::NewQuestion() {
-  // Two-digit answers only, so the length of the answer gives nothing away; never the same
-  // question twice in a row.
+  // The answer first, uniform over every two-digit number and independent of the last one, so
+  // that neither a fixed guess nor the last answer is right more often than 1 in 90; then a sum
+  // that makes it, never the question just asked.
   const int lastA = a_, lastB = b_;
-  const bool lastTimes = times_;
+  expected_ = engine().random().Range(kLowestAnswer, kHighestAnswer + 1);
   do {
-    times_ = engine().random().Range(0, 2) == 1;
-    a_ = engine().random().Range(2, 10);
-    b_ = engine().random().Range(2, 10);
-    expected_ = times_ ? a_ * b_ : a_ + b_;
-  } while (expected_ < 10 || (a_ == lastA && b_ == lastB && times_ == lastTimes));
+    a_ = engine().random().Range(1, expected_);
+    b_ = expected_ - a_;
+  } while (a_ == lastA && b_ == lastB);
 }
 
 void ParentalGate::Ask(std::function<void()> onPassed) {
   onPassed_ = std::move(onPassed);
   typed_.clear();
-  NewQuestion();
-  if (Question) Question->text = QuestionText();
-  ShowTyped();
+  ShowNotice(false);
+  if (refusing())
+    ShowRefusal();
+  else
+    ShowQuestion();
   if (!Panel) return;
   Panel->SetActive(true);
   // Grows gently into place; from the same size every time, whatever a closing cut short.
@@ -55,25 +73,78 @@ void ParentalGate::Ask(std::function<void()> onPassed) {
                            .ease = eng::Ease::EaseOutExpo});
 }
 
+void ParentalGate::ShowQuestion() {
+  showingRefusal_ = false;
+  refusedSinceTicks_.reset();
+  NewQuestion();
+  if (Question) Question->text = QuestionText();
+  for (const auto& part : Pad)
+    if (part) part->SetActive(true);
+  ShowTyped();
+}
+
+void ParentalGate::ShowRefusal() {
+  showingRefusal_ = true;
+  expected_ = -1;
+  typed_.clear();
+  if (Question)
+    Question->text = Vorn_Init::isEnglish
+                         ? "Too many tries. Please wait a minute, then try again."
+                         : "Terlalu banyak cubaan. Sila tunggu seminit, kemudian cuba lagi.";
+  // Only the close button is left to press.
+  for (const auto& part : Pad)
+    if (part) part->SetActive(false);
+}
+
+void ParentalGate::ShowNotice(bool shown) {
+  if (Notice) {
+    Notice->text = Vorn_Init::isEnglish ? "Not quite, ask a grown-up."
+                                        : "Belum tepat, minta bantuan orang dewasa.";
+    Notice->gameObject().SetActive(shown);
+  }
+  if (Title) Title->SetActive(!shown);
+}
+
+void ParentalGate::Update() {
+  if (showingRefusal_ && !refusing()) {
+    ShowNotice(false);
+    ShowQuestion();
+  }
+}
+
 void ParentalGate::Digit(int d) {
-  if (!isOpen() || d < 0 || d > 9 || typed_.size() >= kMaxDigits) return;
+  if (!isOpen() || showingRefusal_ || d < 0 || d > 9 || typed_.size() >= kMaxDigits) return;
   typed_ += static_cast<char>('0' + d);
   ShowTyped();
 }
 
 void ParentalGate::Erase() {
-  if (!isOpen() || typed_.empty()) return;
+  if (!isOpen() || showingRefusal_ || typed_.empty()) return;
   typed_.pop_back();
   ShowTyped();
 }
 
 void ParentalGate::Confirm() {
-  if (!isOpen() || typed_.empty()) return;
-  const bool right = std::stoi(typed_) == expected_;
-  std::function<void()> passed = std::move(onPassed_);
-  Close();
-  // Closed first: the operation may open the gate again or leave the scene.
-  if (right && passed) passed();
+  if (!isOpen() || showingRefusal_ || typed_.empty()) return;
+  if (std::stoi(typed_) == expected_) {
+    wrongInRow_ = 0;
+    std::function<void()> passed = std::move(onPassed_);
+    Close();
+    // Closed first: the operation may open the gate again or leave the scene.
+    if (passed) passed();
+    return;
+  }
+  typed_.clear();
+  if (++wrongInRow_ >= kWrongAnswersBeforeRefusal) {
+    wrongInRow_ = 0;
+    refusedSinceTicks_ = engine().Now().utcTicks;
+    engine().log().Info("Grown-up gate: three wrong answers, refusing for a minute");
+    ShowNotice(false);
+    ShowRefusal();
+    return;
+  }
+  ShowNotice(true);
+  ShowQuestion();
 }
 
 void ParentalGate::Close() {

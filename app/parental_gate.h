@@ -1,43 +1,69 @@
 #pragma once
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/component.h"
 #include "engine/game_object.h"
 #include "engine/ui.h"
 
 // A question for grown-ups that stands before everything that leaves the app (web pages, store
-// pages, the rating): a sum or a product of two numbers written in words, answered on a number
-// pad. A pre-reader cannot read it, and a guess is right once in about ninety tries; a wrong
-// answer or the close button shuts the gate and nothing is opened.
+// pages, the rating, the reminders switch): a sum of two numbers written in words, answered on
+// a number pad. A pre-reader cannot read it. Every answer from 10 to 99 is equally likely and
+// drawn afresh for each question, so no guess, however often repeated, is right more than once
+// in ninety tries. A wrong answer keeps the gate open with a new question; three in a row, also
+// across closing and opening the gate, make it refuse for a minute of the device's clock.
 class ParentalGate : public eng::Component {
   VORN_COMPONENT(ParentalGate)
   eng::Ref<eng::GameObject> Panel;  // the whole gate; inactive while closed
-  eng::Ref<eng::Text> Question;
+  eng::Ref<eng::Text> Question;     // the question, or the refusal
   eng::Ref<eng::Text> Answer;
+  eng::Ref<eng::GameObject> Title;             // hidden while the notice shows
+  eng::Ref<eng::Text> Notice;                  // after a wrong answer, in the title's place
+  std::vector<eng::Ref<eng::GameObject>> Pad;  // the keys and the answer field
 
-  // Shows a new question; `onPassed` runs once if the right answer is given.
+  // Shows a new question (or the refusal); `onPassed` runs once if the right answer is given.
   void Ask(std::function<void()> onPassed);
   void Digit(int d);
   void Erase();
   void Confirm();
   void Close();
+  void Update() override;  // a refusal ends by itself once its minute is over
 
   [[nodiscard]] bool isOpen() const;
+  [[nodiscard]] bool refusing() const;
   [[nodiscard]] int expected() const { return expected_; }
   [[nodiscard]] const std::string& typed() const { return typed_; }
   [[nodiscard]] std::string QuestionText() const;
 
+  // Closes the scene's gate if it is open; true if it was (the back key closes it first).
+  static bool CloseOpenGate(eng::Engine& engine);
+  // Back to a fresh launch: no wrong answers counted, no refusal.
+  static void ResetForNewRun();
+
   static constexpr std::size_t kMaxDigits = 2;
+  static constexpr int kLowestAnswer = 10;
+  static constexpr int kHighestAnswer = 99;
+  static constexpr int kWrongAnswersBeforeRefusal = 3;
+  static constexpr double kRefusalSeconds = 60;
 
  private:
   void NewQuestion();
+  void ShowQuestion();
+  void ShowRefusal();
+  void ShowNotice(bool shown);
   void ShowTyped();
+
+  // Kept for the whole run: closing the gate or leaving the screen does not forget a wrong try.
+  static inline int wrongInRow_ = 0;
+  static inline std::optional<std::int64_t> refusedSinceTicks_;  // device clock, UTC
 
   std::function<void()> onPassed_;
   int a_ = 0, b_ = 0;
-  bool times_ = false;
   int expected_ = -1;
+  bool showingRefusal_ = false;
   std::string typed_;
 };
 

@@ -9,6 +9,7 @@ namespace kit {
 namespace {
 
 constexpr eng::Color kInk{0.05f, 0.22f, 0.29f, 1};
+constexpr eng::Color kWarning{0.62f, 0.18f, 0.08f, 1};  // brick red on the cream card
 
 // Keys 130 x 120 in three columns, 20 apart; rows 136 apart.
 constexpr float kKeyX[] = {-150, 0, 150};
@@ -34,16 +35,19 @@ ParentalGate& GrownUpGate(eng::Engine& e, eng::GameObject* parent) {
   Picture(e, &card, "Badge", "gate_badge", {0, 520, 0}, {130, 130})
       .GetComponent<eng::Image>()
       ->raycastTarget = false;
-  Label2(e, &card, "Title", "For grown-ups", "Untuk orang dewasa", {0, 410, 0}, {440, 70}, 48,
-         kTeal);
+  gate.Title = &Label2(e, &card, "Title", "For grown-ups", "Untuk orang dewasa", {0, 410, 0},
+                       {440, 70}, 48, kTeal);
+  eng::GameObject& notice = Label(e, &card, "Notice", "", {0, 410, 0}, {520, 90}, 36, kWarning);
+  gate.Notice = notice.GetComponent<eng::Text>();
+  notice.SetActive(false);
   eng::GameObject& question = Label(e, &card, "Question", "", {0, 290, 0}, {500, 150}, 38, kInk,
                                     eng::FontFace::RoundedMedium);
   gate.Question = question.GetComponent<eng::Text>();
-  Picture(e, &card, "AnswerField", "gate_answer", {0, 135, 0}, {280, 110})
-      .GetComponent<eng::Image>()
-      ->raycastTarget = false;
-  gate.Answer =
-      Label(e, &card, "Answer", "_ _", {0, 135, 0}, {250, 100}, 64, kInk).GetComponent<eng::Text>();
+  eng::GameObject& field = Picture(e, &card, "AnswerField", "gate_answer", {0, 135, 0}, {280, 110});
+  field.GetComponent<eng::Image>()->raycastTarget = false;
+  eng::GameObject& answer = Label(e, &card, "Answer", "_ _", {0, 135, 0}, {250, 100}, 64, kInk);
+  gate.Answer = answer.GetComponent<eng::Text>();
+  gate.Pad = {&field, &answer};
 
   for (int d = 0; d <= 9; ++d) {
     const int column = d == 0 ? 1 : (d - 1) % 3;
@@ -51,6 +55,7 @@ ParentalGate& GrownUpGate(eng::Engine& e, eng::GameObject* parent) {
     eng::Button& key = Key(e, card, "Key" + std::to_string(d), "gate_key", column, row);
     Label(e, &key.gameObject(), "Digit", std::to_string(d), {0, 4, 0}, {110, 90}, 60, kCream);
     VORN_BIND_ARG(key.onClick, gate, ParentalGate, Digit, d);
+    gate.Pad.emplace_back(&key.gameObject());
   }
   eng::Button& erase = Key(e, card, "Erase", "gate_key", 0, 3);
   Picture(e, &erase.gameObject(), "Icon", "icon_erase", {0, 4, 0}, {76, 76})
@@ -59,6 +64,8 @@ ParentalGate& GrownUpGate(eng::Engine& e, eng::GameObject* parent) {
   VORN_BIND(erase.onClick, gate, ParentalGate, Erase);
   eng::Button& ok = Key(e, card, "OK", "gate_ok", 2, 3);
   VORN_BIND(ok.onClick, gate, ParentalGate, Confirm);
+  gate.Pad.emplace_back(&erase.gameObject());
+  gate.Pad.emplace_back(&ok.gameObject());
 
   eng::Button& close = ButtonPicture(e, &card, "Close", "button_round", {262, 470, 0}, {100, 100});
   Picture(e, &close.gameObject(), "Icon", "icon_close", {0, 2, 0}, {72, 72})

@@ -1,6 +1,7 @@
 #include "app/vorn_init.h"
 
 #include "app/card_request.h"
+#include "app/parental_gate.h"
 #include "app/store_links.h"
 #include "engine/engine.h"
 
@@ -24,6 +25,7 @@ void Vorn_Init::ResetForNewRun() {
   BannerAds_NotLoaded = true;
   sceneNum = 0;
   ratingPromptShown = false;
+  ParentalGate::ResetForNewRun();
   TransitionEffect::isTransitioning = false;
   CardRequest::index = -1;
 }

@@ -108,10 +108,16 @@ bool AnswerGate(HeadlessSession& s, const std::string& how, std::string* error) 
   std::vector<std::string> keys;
   if (how == "close") {
     keys.push_back("Close");
+  } else if (gate->refusing()) {
+    if (error) *error = "the grown-up gate refuses answers for a minute";
+    return false;
   } else {
     keys.assign(gate->typed().size(), "Erase");  // whatever was typed before goes first
-    // One more than the answer is still two digits: answers run from 10 to 81.
-    const int n = how == "answer" ? gate->expected() : gate->expected() + 1;
+    // The next two-digit number, 99 wrapping to 10: a wrong answer of the same length.
+    constexpr int lowest = ParentalGate::kLowestAnswer;
+    constexpr int span = ParentalGate::kHighestAnswer - lowest + 1;
+    const int n =
+        how == "answer" ? gate->expected() : (gate->expected() - lowest + 1) % span + lowest;
     for (const char d : std::to_string(n)) keys.push_back(std::string("Key") + d);
     keys.push_back("OK");
   }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "app/learning_keeper.h"
+#include "app/parental_gate.h"
 #include "app/product_links.h"
 #include "app/vorn_init.h"
 #include "audio/background_music.h"
@@ -376,5 +377,8 @@ void FlowView::ProductSelect(int i) {
 
 void FlowView::FixedUpdate() {
   if (!engine().input().GetKeyUp(eng::Key::Escape)) return;
+  // The grown-up gate is ours, over the screen: the back key closes it first, as a phone's
+  // back closes the sheet on top; only the next one leaves.
+  if (ParentalGate::CloseOpenGate(engine())) return;
   if (nativeback++ == 0) BackHome();
 }

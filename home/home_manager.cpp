@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "app/curtain.h"
+#include "app/parental_gate.h"
 #include "app/product_links.h"
 #include "app/store_links.h"
 #include "app/vorn_init.h"
@@ -39,7 +40,16 @@ void HomeManager::Start() {
 }
 
 void HomeManager::FixedUpdate() {
-  if (engine().input().GetKeyUp(eng::Key::Escape)) ExitAppPopup();
+  if (!engine().input().GetKeyUp(eng::Key::Escape)) return;
+  // The grown-up gate and the rating prompt are ours, over the screen: the back key closes the
+  // one on top first, as a phone's back closes its top sheet. The information panel is the
+  // screen's own and stays open under the exit question.
+  if (ParentalGate::CloseOpenGate(engine())) return;
+  if (RatingPrompt && RatingPrompt->activeSelf()) {
+    LaterFromPrompt();
+    return;
+  }
+  ExitAppPopup();
 }
 
 void HomeManager::Update() {

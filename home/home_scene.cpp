@@ -95,7 +95,7 @@ void AboutPage(eng::Engine& e, eng::GameObject& page, HomeManager& manager, Pare
   eng::Button& fb = LinkButton(e, &page, "FacebookLink", "icon_heart", "Follow us", "Ikuti kami",
                                {0, -202, 0}, {380, 96});
   VORN_BIND(kit::Gated(fb, gate).onPassed, manager, HomeManager, FollowFacebook);
-  // The parent's switch for the reminders; it leads nowhere, so it needs no gate.
+  // The parent's switch for the reminders: a grown-up's setting, so it asks the gate first.
   eng::Button& bell = LinkButton(e, &page, "RemindersSwitch", "icon_bell", "Reminders",
                                  "Peringatan", {0, -314, 0}, {440, 96});
   eng::GameObject& label = *bell.gameObject().FindChild("Label");
@@ -106,7 +106,7 @@ void AboutPage(eng::Engine& e, eng::GameObject& page, HomeManager& manager, Pare
   reminders.Knob = knob.GetComponent<eng::Image>();
   reminders.On = e.assets().GetSprite("switch_on");
   reminders.Off = e.assets().GetSprite("switch_off");
-  VORN_BIND(bell.onClick, reminders, ReminderSwitch, Toggle);
+  VORN_BIND(kit::Gated(bell, gate).onPassed, reminders, ReminderSwitch, Toggle);
 }
 
 void AppsPage(eng::Engine& e, eng::GameObject& page, HomeManager& manager, ParentalGate& gate) {

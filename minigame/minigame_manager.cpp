@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/learning_keeper.h"
+#include "app/parental_gate.h"
 #include "app/vorn_init.h"
 #include "engine/engine.h"
 #include "minigame/minigame_options.h"
@@ -78,6 +79,8 @@ void MiniGame_Manager::Start() {
 
 void MiniGame_Manager::FixedUpdate() {
   if (!engine().input().GetKeyUp(eng::Key::Escape)) return;
+  // A grown-up gate over the screen closes first, as a phone's back closes the sheet on top.
+  if (ParentalGate::CloseOpenGate(engine())) return;
   if (nativeback++ == 0) BackHome();
 }
 

@@ -106,8 +106,7 @@ TEST_F(Banners, ATapOpensTheStorePageOnlyPastTheGrownUpGateAndThenReportsIt) {
   EXPECT_TRUE(engine().trace().OfKind("bridge").empty() ||
               engine().trace().OfKind("bridge").back().t < before);
   for (const auto& e : engine().trace().OfKind("event")) EXPECT_LT(e.t, before);
-  Tap("UI/Banners/Banner_" + names[b]);
-  Run("gate", {"answer"});
+  Run("gate", {"answer"});  // the gate stays open with a new question
   std::vector<std::string> order;
   for (const auto& e : engine().trace().events())
     if (e.t >= before && (e.kind == "bridge" || e.kind == "event")) {
@@ -121,6 +120,22 @@ TEST_F(Banners, ATapOpensTheStorePageOnlyPastTheGrownUpGateAndThenReportsIt) {
       }
     }
   EXPECT_EQ(order, (std::vector<std::string>{"bridge", "event"}));
+}
+
+// The back key over the gate closes the gate and stays on the flash cards; the next one
+// leads home.
+TEST_F(Banners, TheBackKeyClosesTheGateBeforeLeadingHome) {
+  RunUntil(startedAt() + 2.1);
+  const std::string names[] = {"Zandoo", "Pellavi", "Corvani"};
+  Tap("UI/Banners/Banner_" + names[flow().currentBanner()]);
+  ASSERT_TRUE(Object("UI/GrownUpGate").activeSelf());
+  Run("key", {"back"});
+  Run("wait", {"2"});
+  EXPECT_FALSE(Object("UI/GrownUpGate").activeSelf());
+  EXPECT_EQ(engine().activeSceneName(), "2_FlashCard");
+  Run("key", {"back"});
+  Run("wait", {"2"});
+  EXPECT_EQ(engine().activeSceneName(), "1_Homepage");
 }
 
 }  // namespace

@@ -259,6 +259,7 @@ TEST_F(HomeScreen, AParentSwitchesTheRemindersOffAndOnInThePanel) {
   EXPECT_EQ(knob.sprite, engine().assets().GetSprite("switch_on"));
   double before = now();
   Tap(path);
+  Run("gate", {"answer"});  // a grown-up's setting
   EXPECT_EQ(engine().prefs().GetInt("isReminders", -1), 1);
   EXPECT_EQ(knob.sprite, engine().assets().GetSprite("switch_off"));
   auto calls = Of("bridge", before);
@@ -270,6 +271,7 @@ TEST_F(HomeScreen, AParentSwitchesTheRemindersOffAndOnInThePanel) {
   EXPECT_EQ(Planned(Of("bridge", before)), 0u);
   Run("resume");
   Tap(path);
+  Run("gate", {"answer"});
   EXPECT_EQ(engine().prefs().GetInt("isReminders", -1), 0);
   EXPECT_EQ(knob.sprite, engine().assets().GetSprite("switch_on"));
   before = now();

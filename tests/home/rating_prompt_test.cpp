@@ -64,6 +64,9 @@ class RatingPrompt : public ::testing::Test {
     return out;
   }
   double now() { return engine().time().time; }
+  const eng::AlertDialogSpec* OpenDialog() {
+    return session_->backend().headlessBridge().openDialog();
+  }
   int Cycle() { return engine().prefs().GetInt("RatingCyclePopup", -1); }
   // Whether the cycle was started again at the home screen's start, a few seconds in.
   bool StartedNow() {
@@ -126,8 +129,7 @@ TEST_F(RatingPrompt, RateOpensTheStorePageOnlyPastTheGateThenStartsALongerCycle)
   EXPECT_EQ(Cycle(), 1);
   EXPECT_TRUE(Urls(before).empty());
   EXPECT_TRUE(Actions(before).empty());
-  Tap(std::string(kPrompt) + "/Card/Rate");
-  Run("gate", {"answer"});
+  Run("gate", {"answer"});  // the gate stays open with a new question
   EXPECT_FALSE(PromptShown());
   EXPECT_EQ(Urls(before),
             std::vector<std::string>{"market://details?id=com.vellumotoylume.names99"});
@@ -149,6 +151,29 @@ TEST_F(RatingPrompt, LaterAndClosingBothRemindLater) {
     EXPECT_EQ(Actions(before), std::vector<std::string>{"Homepage/Remind Me Later"}) << button;
     TearDown();
   }
+}
+
+// The prompt is ours, over the screen: the back key closes it as its close button does (the
+// rating is postponed), and only the next one asks before leaving the app. Over the gate that
+// "Rate" opened, the first back closes the gate and the prompt stays.
+TEST_F(RatingPrompt, TheBackKeyClosesTheGateThenThePromptThenAsksToLeave) {
+  Launch("2026-12-20T09:00:00.0000000+08:00", 1);
+  ASSERT_TRUE(PromptShown());
+  const double before = now();
+  Tap(std::string(kPrompt) + "/Card/Rate");
+  ASSERT_TRUE(engine().FindByPath("Canvas/GrownUpGate")->activeSelf());
+  Run("key", {"back"});
+  EXPECT_FALSE(engine().FindByPath("Canvas/GrownUpGate")->activeSelf());
+  EXPECT_TRUE(PromptShown());
+  EXPECT_EQ(OpenDialog(), nullptr);
+  Run("key", {"back"});
+  EXPECT_FALSE(PromptShown());
+  EXPECT_EQ(Cycle(), 7);
+  EXPECT_EQ(Actions(before), std::vector<std::string>{"Homepage/Remind Me Later"});
+  EXPECT_EQ(OpenDialog(), nullptr);
+  Run("key", {"back"});
+  EXPECT_NE(OpenDialog(), nullptr);
+  EXPECT_TRUE(Urls(before).empty());
 }
 
 TEST_F(RatingPrompt, AsksAtMostOnceALaunch) {

@@ -194,15 +194,25 @@ export class AppPage {
   }
 }
 
-const NUMBERS = ["zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"];
+const ONES = ["zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine", "ten",
+  "eleven", "twelve", "thirteen", "fourteen", "fifteen", "sixteen", "seventeen", "eighteen", "nineteen"];
+const TENS = ["", "", "twenty", "thirty", "forty", "fifty", "sixty", "seventy", "eighty", "ninety"];
+// "forty-two" -> 42; -1 for anything else.
+function readNumber(words) {
+  const [tens, ones] = words.split("-");
+  if (ones === undefined) return ONES.includes(tens) ? ONES.indexOf(tens) : TENS.indexOf(tens) * 10;
+  const t = TENS.indexOf(tens), o = ONES.indexOf(ones);
+  return t >= 2 && o >= 1 && o <= 9 ? t * 10 + o : -1;
+}
 
-// Reads the gate's question ("... what is nine times five?") and types its answer.
+// Reads the gate's question ("... what is forty-two plus seven?") and types its answer.
 export async function answerGate(app, gate) {
   const question = await app.textOf(`${gate}/Card/Question`);
-  const m = / (\w+) (times|plus) (\w+)\?$/.exec(question);
+  const m = / ([a-z-]+) plus ([a-z-]+)\?$/.exec(question);
   assert.ok(m, `a question in words: ${question}`);
-  const [a, b] = [NUMBERS.indexOf(m[1]), NUMBERS.indexOf(m[3])];
-  const answer = String(m[2] === "times" ? a * b : a + b);
+  const [a, b] = [readNumber(m[1]), readNumber(m[2])];
+  assert.ok(a > 0 && b > 0, `numbers in words: ${question}`);
+  const answer = String(a + b);
   for (const digit of answer) {
     await app.tap(`${gate}/Card/Key${digit}`);
     await sleep(150);
