@@ -99,10 +99,19 @@ void Assets::LoadClipManifest() {
 
 Clip Assets::GetClip(const std::string& name) {
   if (!manifestLoaded_) LoadClipManifest();
+  asked_.insert(name);
   if (auto it = clips_.find(name); it != clips_.end()) return it->second;
   if (log_) log_("Missing sound: " + name + " (silent)");
   clips_[name] = nullptr;
   return nullptr;
+}
+
+std::vector<std::string> Assets::ClipNames() {
+  if (!manifestLoaded_) LoadClipManifest();
+  std::vector<std::string> names;
+  for (const auto& [name, clip] : clips_)
+    if (clip) names.push_back(name);
+  return names;
 }
 
 std::string Assets::FontPath(FontFace face) const {

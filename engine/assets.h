@@ -2,7 +2,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace eng {
 
@@ -45,6 +47,10 @@ class Assets {
                                       FontFace font, float fontSize, bool rightToLeft);
   // Clips come from <root>/audio/clips.tsv (name, file, seconds). An unknown clip is silent.
   [[nodiscard]] Clip GetClip(const std::string& name);
+  // Every clip the manifest lists, and whether anything has asked for it: a clip that nothing
+  // asks for is made and shipped for nothing.
+  [[nodiscard]] std::vector<std::string> ClipNames();
+  [[nodiscard]] bool AskedFor(const std::string& name) const { return asked_.contains(name); }
   [[nodiscard]] std::string FontPath(FontFace face) const;
 
  private:
@@ -54,6 +60,7 @@ class Assets {
   LogFn log_;
   std::map<std::string, Sprite> sprites_;
   std::map<std::string, Clip> clips_;
+  std::set<std::string> asked_;
   bool manifestLoaded_ = false;
 };
 

@@ -322,11 +322,15 @@ if ((${#todo[@]})); then
     die "some clips failed (see the messages above)"
 fi
 
-# Clips of names no longer in the list go, so the folder matches the manifest.
-for f in "$OUT"/names/*.ogg; do
+# Clips no longer made (a name left the list, a recipe was removed) go, so the folder, and
+# what is shipped from it, matches the manifest.
+declare -A made=()
+for c in "${clips[@]}"; do made[$c]=1; done
+for f in "$OUT"/{music,sfx,names,cheers}/*.ogg; do
   [[ -e $f ]] || continue
-  id=$(basename "$f" .ogg)
-  [[ -n ${name_text[$id]+x} ]] || rm -f "$f" "$OUT/.stamps/names/$id" "$OUT/.loudness/names/$id"
+  c=${f#"$OUT"/}
+  c=${c%.ogg}
+  [[ -n ${made[$c]+x} ]] || rm -f "$f" "$OUT/.stamps/$c" "$OUT/.loudness/$c"
 done
 
 files=()
