@@ -122,6 +122,16 @@ void BuildFlashCardScene(eng::Engine& e) {
   eng::Button& music =
       kit::ButtonPicture(e, &ui, "MusicButton", "icon_music_on", {168, 566, 0}, {100, 100});
   eng::Button& vo = kit::ButtonPicture(e, &ui, "VOButton", "icon_voice", {282, 566, 0}, {100, 100});
+  // The slash over a toggle that is off; a child of the button, so it is not greyed with it.
+  auto offMark = [&](eng::Button& toggle) -> eng::GameObject& {
+    eng::GameObject& mark =
+        kit::Picture(e, &toggle.gameObject(), "OffMark", "icon_off_slash", {0, 0, 0}, {100, 100});
+    mark.GetComponent<eng::Image>()->raycastTarget = false;
+    mark.SetActive(false);
+    return mark;
+  };
+  flow.MusicOffMark = &offMark(music);
+  flow.VOOffMark = &offMark(vo);
   eng::Button& left =
       kit::ButtonPicture(e, &ui, "LeftButton", "arrow_left", {-185, 40, 0}, {110, 110});
   // Rests off screen: it slides in when the screen is entered through the curtain.

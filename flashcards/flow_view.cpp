@@ -336,6 +336,7 @@ void FlowView::ToggleMusic() {
   // Off means no music at all, also the tail of the screen before still fading out.
   if (!on) SilenceFadingMusic(engine());
   if (MusicButton) MusicButton->CrossFadeColor(on ? kOnColour : kOffColour, 0.25, true, false);
+  if (MusicOffMark) MusicOffMark->SetActive(!on);
 }
 
 void FlowView::ToggleVoiceOver() {
@@ -344,6 +345,7 @@ void FlowView::ToggleVoiceOver() {
   engine().prefs().SetInt(prefs_keys::kVoiceOver, on ? 0 : 1);
   if (VoiceOver) VoiceOver->SetVolume(on ? Init_VO_Level : 0);
   if (VOButton) VOButton->CrossFadeColor(on ? kOnColour : kOffColour, 0.25, true, false);
+  if (VOOffMark) VOOffMark->SetActive(!on);
 }
 
 void FlowView::ShowVellumoBanner() {

@@ -50,6 +50,8 @@ class FlowView : public CurtainScreen, public Singleton<FlowView> {
   eng::Ref<eng::AudioSource> ClickSfx;
   std::vector<eng::Clip> VO_FlashCard;  // card i's spoken name; empty: silence
   eng::Ref<eng::Image> MusicButton, VOButton;
+  // Shown over a toggle that is off: off is seen by its shape, not only by the greyed colour.
+  eng::Ref<eng::GameObject> MusicOffMark, VOOffMark;
   eng::Ref<eng::AudioSource> BackGroundMusics;
 
   void Awake() override;  // the creation step

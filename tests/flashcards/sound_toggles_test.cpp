@@ -81,6 +81,27 @@ TEST_F(SoundToggles, TogglesLeaveTheClickAndCardFlipSoundsAlone) {
   EXPECT_FLOAT_EQ(flow().CardFlipSfx->volume(), flip);
 }
 
+// A child who cannot read sees off by its shape: a slash over the toggle, drawn over the
+// button and not greyed with it.
+TEST_F(SoundToggles, OffIsShownByASlashNotOnlyByGrey) {
+  for (const char* toggle : {"UI/MusicButton", "UI/VOButton"}) {
+    SCOPED_TRACE(toggle);
+    eng::GameObject& mark = Object(std::string(toggle) + "/OffMark");
+    EXPECT_FALSE(mark.activeInHierarchy());
+    Tap(toggle);
+    Wait(0.3);
+    ASSERT_TRUE(mark.activeInHierarchy());
+    EXPECT_EQ(mark.GetComponent<eng::Image>()->tint(), (eng::Color{1, 1, 1, 1}));
+    const eng::RectF button = engine().ScreenRect(Object(toggle));
+    const eng::RectF slash = engine().ScreenRect(mark);
+    EXPECT_NEAR(slash.x + slash.w / 2, button.x + button.w / 2, 1);
+    EXPECT_NEAR(slash.y + slash.h / 2, button.y + button.h / 2, 1);
+    Tap(toggle);
+    Wait(0.3);
+    EXPECT_FALSE(mark.activeInHierarchy());
+  }
+}
+
 struct StoredSwitch {
   std::vector<std::pair<std::string, int>> prefs;
   bool musicOn, voiceOn;
@@ -106,6 +127,8 @@ TEST_P(StoredSwitches, AreAppliedFromTheFirstFrameAndStoredAgain) {
   Wait(0.3);
   EXPECT_FLOAT_EQ(flow().MusicButton->tint().r, GetParam().musicOn ? 1 : kGrey);
   EXPECT_FLOAT_EQ(flow().VOButton->tint().r, GetParam().voiceOn ? 1 : kGrey);
+  EXPECT_EQ(Object("UI/MusicButton/OffMark").activeInHierarchy(), !GetParam().musicOn);
+  EXPECT_EQ(Object("UI/VOButton/OffMark").activeInHierarchy(), !GetParam().voiceOn);
   EXPECT_EQ(engine().prefs().GetInt(prefs_keys::kBackgroundMusic, -7), GetParam().musicOn ? 0 : 1);
   EXPECT_EQ(engine().prefs().GetInt(prefs_keys::kVoiceOver, -7), GetParam().voiceOn ? 0 : 1);
   // The voice of the first card is started muted too.
