@@ -174,8 +174,8 @@ void BuildMiniGameScene(eng::Engine& e) {
   eng::GameObject& counter =
       kit::Label(e, &bar, "QuestionNumber", "1", {-152, -16, 0}, {136, 48}, 38);
   // Moved right for a graded round, the chip keeps as far from the right edge as the back
-  // button from the left.
-  eng::Button& lang = kit::ButtonPicture(e, &bar, "LangToggle", "lang_en", {-8, 0, 0}, {130, 96});
+  // button from the left; the language button keeps 16 units (9 dp on a 412-dp phone) from it.
+  eng::Button& lang = kit::ButtonPicture(e, &bar, "LangToggle", "lang_en", {-16, 0, 0}, {130, 96});
   lang.gameObject().GetComponent<eng::Image>()->preserveAspect = true;
   eng::Button& perform = TwoLanguageButton(e, &bar, "Performance", "button_chip", {140, 0, 0},
                                            {150, 96}, "Test me", "Uji saya", 30);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "app/parental_gate.h"
 #include "app/vorn_init.h"
 #include "desktop/headless_session.h"
+#include "engine/camera.h"
 #include "engine/render_order.h"
 #include "engine/ui.h"
 #include "flashcards/flow_view.h"
@@ -487,6 +489,86 @@ TEST_F(ScreensLook, WhatIsMovedOutOfPlaceIsOutOfViewAndTakesNoTouch) {
     }
     EXPECT_EQ(Overflows(), std::vector<std::string>{});
   }
+}
+
+// The buttons a finger can reach now: active, on the canvas, each the topmost thing at its own
+// centre (what an overlay covers is out of reach), and no bigger than the window (dim layers that
+// close a panel). The flash cards' deck is a row in depth whose cards overlap by design.
+std::vector<std::pair<std::string, eng::RectF>> ReachableButtons(const eng::Engine& e) {
+  std::vector<std::pair<std::string, eng::RectF>> out;
+  const eng::RectF view = e.VisibleArea();
+  for (const eng::Drawable& d : eng::CollectDrawables(e)) {
+    auto* button = d.object->GetComponent<eng::Button>();
+    if (!button || !button->isActiveAndEnabled() || !button->interactable) continue;
+    bool inWorld = false;
+    for (const eng::GameObject* o = d.object; o; o = o->parent())
+      inWorld = inWorld || o->GetComponent<eng::WorldSpace>();
+    if (inWorld || d.rect.w >= view.w || !Overlap(d.rect, view)) continue;
+    const eng::GameObject* hit = e.HitTest({d.rect.x + d.rect.w / 2, d.rect.y + d.rect.h / 2});
+    while (hit && !hit->GetComponent<eng::Button>()) hit = hit->parent();
+    if (hit != d.object) continue;
+    std::string path = d.object->name;
+    for (const eng::GameObject* o = d.object->parent(); o; o = o->parent())
+      path = o->name + "/" + path;
+    out.emplace_back(path, d.rect);
+  }
+  return out;
+}
+
+// Neighbouring buttons keep at least 8 dp apart on a 412-dp phone (1080 px wide), so that a
+// child's finger meant for one does not land on the other: on every screen and panel, and in
+// both modes of the mini game.
+TEST_F(ScreensLook, ButtonsKeepAtLeastEightDpApart) {
+  Launch(1080, 2400);
+  const float minimum = 8 * 1080.0f / 412;
+  int checked = 0;
+  auto expectApart = [&](const std::string& where) {
+    const auto buttons = ReachableButtons(s_->engine());
+    EXPECT_GE(buttons.size(), 2u) << where;
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+      for (std::size_t j = i + 1; j < buttons.size(); ++j) {
+        const eng::RectF& a = buttons[i].second;
+        const eng::RectF& b = buttons[j].second;
+        const float dx = std::max({b.x - (a.x + a.w), a.x - (b.x + b.w), 0.0f});
+        const float dy = std::max({b.y - (a.y + a.h), a.y - (b.y + b.h), 0.0f});
+        ++checked;
+        EXPECT_GE(std::hypot(dx, dy), minimum)
+            << where << ": " << buttons[i].first << " and " << buttons[j].first << " are "
+            << std::hypot(dx, dy) * 412 / 1080 << " dp apart";
+      }
+  };
+  expectApart("home");
+  Run("tap", {"Canvas/InfoButton"});
+  Run("wait", {"0.6"});
+  expectApart("the information panel");
+  Run("tap", {"Canvas/InfoBoxHolder/InfoBox/Tab2Button"});
+  Run("wait", {"0.2"});
+  expectApart("the panel's apps page");
+  Run("tap", {"Canvas/InfoBoxHolder/InfoBox/CloseButton"});
+  Run("wait", {"1.1"});
+  Run("tap", {"Canvas/WebsiteButton"});
+  Run("wait", {"0.5"});
+  expectApart("the grown-up gate");
+  Run("gate", {"close"});
+  Run("tap", {"Canvas/FlashCardButton"});
+  Run("wait", {"2.5"});
+  expectApart("the flash cards");
+  Run("key", {"back"});
+  Run("wait", {"2.5"});
+  Run("tap", {"Canvas/MiniGameButton"});
+  Run("wait", {"2.5"});
+  expectApart("the mini game's practice");
+  Run("tap", {"Canvas/Statusbar/Performance"});
+  Run("wait", {"1.5"});
+  expectApart("the mini game's graded round");
+  for (int k = 0; k < 10; ++k) {
+    Run("tap", {"Canvas/Statusbar/Skip"});
+    Run("wait", {"0.7"});
+  }
+  Run("wait", {"2"});
+  ASSERT_TRUE(At("Canvas/GameOverPanel").activeSelf());
+  expectApart("the game-over panel");
+  EXPECT_GT(checked, 0);
 }
 
 }  // namespace
