@@ -143,7 +143,9 @@ void BuildMiniGameScene(eng::Engine& e) {
                                         {0, kSlotY[k], 0}, {kOptionWidth, 390});
     eng::GameObject& o = b.gameObject();
     o.localScale = {kOptionScale, kOptionScale, 1};
-    eng::GameObject& meaning = kit::Label(e, &o, "Meaning", "", {0, 8, 0}, {960, 290}, 108,
+    // Inside the inner gold rim (y 70 to 302 of the 390-high art, the meaning centred 9 above
+    // the button's middle) and between the stars at its ends: two lines at the smallest size.
+    eng::GameObject& meaning = kit::Label(e, &o, "Meaning", "", {0, 9, 0}, {1030, 216}, 108,
                                           kit::kNight, eng::FontFace::RoundedBold);
     TextOf(meaning).minFontSize = 80;
     // Listen-and-find answers with the name's calligraphy instead of its meaning.
@@ -156,8 +158,8 @@ void BuildMiniGameScene(eng::Engine& e) {
     artImage.raycastTarget = false;
     art.SetActive(false);
     manager.OptionArt[static_cast<std::size_t>(k)] = &artImage;
-    // On the button's right end, clear of the meaning's box: long meanings fill it.
-    Decoration(e, &o, "RightMark", "answer_mark", {kOptionWidth / 2 - 110, 8, 0}, {240, 240})
+    // On the button's right end, over the star there, clear of the meaning's box.
+    Decoration(e, &o, "RightMark", "answer_mark", {kOptionWidth / 2 - 104, 9, 0}, {180, 180})
         .SetActive(false);
     auto& option = o.AddComponent<MiniGame_Options>();
     option.Manager = &manager;

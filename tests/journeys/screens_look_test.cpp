@@ -17,6 +17,7 @@
 #include "app/parental_gate.h"
 #include "app/vorn_init.h"
 #include "desktop/headless_session.h"
+#include "engine/backends/sdl/screenshot.h"
 #include "engine/camera.h"
 #include "engine/render_order.h"
 #include "engine/ui.h"
@@ -326,6 +327,56 @@ TEST_F(ScreensLook, TheRightAnswersTickKeepsClearOfItsMeaning) {
     mark.SetActive(true);  // as a right pick shows it
     EXPECT_FALSE(Overlap(e.ScreenRect(mark), e.ScreenRect(At(option + "/Meaning")))) << option;
     mark.SetActive(false);
+  }
+}
+
+// Every meaning of the 99 names, in English and in Malay, laid out as an answer fits its box, and
+// the box keeps inside the answer button's inner gold rim (x 72 to 1428 and y 70 to 302 of the
+// 1500 x 390 art, clear of the stars at its ends), on phone, tall phone and landscape screens.
+TEST_F(ScreensLook, EveryMeaningFitsInsideTheAnswerButtonsRimInBothLanguages) {
+  for (const auto& [w, h] : {std::pair{720, 1280}, std::pair{1080, 2400}, std::pair{2532, 1170}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    Launch(w, h);
+    eng::Engine& e = s_->engine();
+    Run("tap", {"Canvas/MiniGameButton"});
+    Run("wait", {"2.5"});
+    auto* game = e.FindObjectOfType<MiniGame_Manager>();
+    ASSERT_NE(game, nullptr);
+    std::vector<std::string> meanings = game->trans_en;
+    meanings.insert(meanings.end(), game->trans_my.begin(), game->trans_my.end());
+    ASSERT_EQ(meanings.size(), 198u);
+    for (int k = 0; k < MiniGame_Manager::kOptionCount; ++k) {
+      const std::string option = "Canvas/OptionsPanel/Option" + std::to_string(k);
+      const eng::RectF art = e.ScreenRect(At(option));
+      const float x = art.w / 1500, y = art.h / 390;
+      const eng::RectF box = e.ScreenRect(At(option + "/Meaning"));
+      EXPECT_GE(box.x, art.x + 212 * x) << option;  // the left star ends at 210
+      EXPECT_LE(box.x + box.w, art.x + 1288 * x) << option;
+      EXPECT_GE(box.y, art.y + 70 * y) << option;
+      EXPECT_LE(box.y + box.h, art.y + 302 * y) << option;
+    }
+    // One frame with every meaning in the answer's box, drawn as the window draws it.
+    const std::string shown =
+        At("Canvas/OptionsPanel/Option0/Meaning").GetComponent<eng::Text>()->text;
+    const eng::DrawList frame = e.BuildDrawList();
+    const auto answer = std::find_if(frame.items.begin(), frame.items.end(), [&](const auto& i) {
+      return i.kind == eng::DrawItem::Kind::Text && i.text == shown;
+    });
+    ASSERT_NE(answer, frame.items.end());
+    eng::DrawList all;
+    all.width = frame.width;
+    all.height = frame.height;
+    for (const std::string& meaning : meanings) {
+      all.items.push_back(*answer);
+      all.items.back().text = meaning;
+    }
+    std::vector<std::string> overflows;
+    std::string why;
+    ASSERT_TRUE(eng::SaveScreenshot(all, e.assets(), dir_ + "/answers.png", &why,
+                                    [&](const std::string& line) { overflows.push_back(line); }))
+        << why;
+    EXPECT_EQ(overflows, std::vector<std::string>{});
+    EXPECT_EQ(Overflows(), std::vector<std::string>{});
   }
 }
 
