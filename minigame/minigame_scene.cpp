@@ -190,9 +190,10 @@ void BuildMiniGameScene(eng::Engine& e) {
   // prompt when it is chosen, and a short word for those who read
   eng::GameObject& ways = e.CreateObject("Ways", &canvas);
   ways.localPosition = {0, -566, 0};
+  // 22 units (12 dp on a 412-dp phone) between the two: a finger meant for one misses the other.
   eng::Button& review =
-      WayButton(e, ways, "ReviewButton", "icon_review", -90, "Review", "Ulang Kaji");
-  eng::Button& listen = WayButton(e, ways, "ListenButton", "icon_listen", 90, "Listen", "Dengar");
+      WayButton(e, ways, "ReviewButton", "icon_review", -96, "Review", "Ulang Kaji");
+  eng::Button& listen = WayButton(e, ways, "ListenButton", "icon_listen", 96, "Listen", "Dengar");
 
   // ---- game over
   eng::GameObject& dim =
