@@ -11,7 +11,7 @@ namespace kit {
 inline constexpr eng::Color kCream{1.0f, 0.96f, 0.86f, 1};
 inline constexpr eng::Color kGold{0.96f, 0.78f, 0.35f, 1};
 inline constexpr eng::Color kNight{0.05f, 0.16f, 0.27f, 1};
-inline constexpr eng::Color kTeal{0.07f, 0.43f, 0.47f, 1};
+inline constexpr eng::Color kTeal{0.04f, 0.33f, 0.37f, 1};  // 7:1 on the cream panels
 inline constexpr eng::Color kCurtainTeal{0.05f, 0.36f, 0.40f, 1};
 
 // A picture; size defaults to the picture's own size.

@@ -16,8 +16,10 @@
 namespace {
 
 constexpr eng::Color kInk{0.055f, 0.30f, 0.36f, 1};     // dark teal on the ivory card
-constexpr eng::Color kInkSoft{0.25f, 0.33f, 0.36f, 1};  // the meaning line
-constexpr float kCardUnitsPerPixel = 1.0f / 400.0f;     // 560 px of art make a card 1.4 wide
+constexpr eng::Color kInkSoft{0.22f, 0.29f, 0.32f, 1};  // the meaning line, 7:1 on ivory
+// Whiter than the cream: the hint stands over the lighter teal of the sky's lower half.
+constexpr eng::Color kHintWhite{1.0f, 0.99f, 0.96f, 1};
+constexpr float kCardUnitsPerPixel = 1.0f / 400.0f;  // 560 px of art make a card 1.4 wide
 
 // The card template: its children stand in the places the deck builder fills.
 eng::GameObject& MakeCardTemplate(eng::Engine& e, eng::GameObject& holder) {
@@ -143,7 +145,7 @@ void BuildFlashCardScene(eng::Engine& e) {
     pan.alsoFrom.emplace_back(&arrow->gameObject());
   }
   kit::Label2(e, &ui, "Hint", "Swipe the cards, or tap one to hear it",
-              "Leret kad, atau sentuh untuk mendengar", {0, -330, 0}, {660, 50}, 28, kit::kCream,
+              "Leret kad, atau sentuh untuk mendengar", {0, -330, 0}, {660, 50}, 28, kHintWhite,
               eng::FontFace::RoundedMedium);
 
   // The banners swap by x 600 but are 600 wide: their group carries each move 1.15 times as

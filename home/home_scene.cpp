@@ -14,7 +14,8 @@
 namespace {
 
 constexpr eng::Color kInk{0.05f, 0.22f, 0.29f, 1};
-constexpr eng::Color kTabIdle{0.52f, 0.60f, 0.62f, 0.75f};
+// Greyed but opaque: the cream label on the tab not chosen still reads at 4.5:1.
+constexpr eng::Color kTabIdle{0.62f, 0.66f, 0.66f, 1};
 // The cream face of the 380 x 120 website pill (the pill art is 440 x 140, its face
 // 396 x 100 at y 16): its height and how far its centre sits above the button's.
 constexpr float kPillFaceHeight = 100.0f * 120 / 140;

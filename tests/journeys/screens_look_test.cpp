@@ -331,8 +331,9 @@ TEST_F(ScreensLook, TheRightAnswersTickKeepsClearOfItsMeaning) {
 }
 
 // Every meaning of the 99 names, in English and in Malay, laid out as an answer fits its box, and
-// the box keeps inside the answer button's inner gold rim (x 72 to 1428 and y 70 to 302 of the
-// 1500 x 390 art, clear of the stars at its ends), on phone, tall phone and landscape screens.
+// the box keeps inside the answer button's inner gold rim (y 70 to 302 of the 1500 x 390 art,
+// its straight part from x 192 to 1308), clear of the stars in its round ends, on phone, tall phone
+// and landscape screens.
 TEST_F(ScreensLook, EveryMeaningFitsInsideTheAnswerButtonsRimInBothLanguages) {
   for (const auto& [w, h] : {std::pair{720, 1280}, std::pair{1080, 2400}, std::pair{2532, 1170}}) {
     SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
@@ -350,8 +351,8 @@ TEST_F(ScreensLook, EveryMeaningFitsInsideTheAnswerButtonsRimInBothLanguages) {
       const eng::RectF art = e.ScreenRect(At(option));
       const float x = art.w / 1500, y = art.h / 390;
       const eng::RectF box = e.ScreenRect(At(option + "/Meaning"));
-      EXPECT_GE(box.x, art.x + 212 * x) << option;  // the left star ends at 210
-      EXPECT_LE(box.x + box.w, art.x + 1288 * x) << option;
+      EXPECT_GE(box.x, art.x + 200 * x) << option;  // the left star ends at 181
+      EXPECT_LE(box.x + box.w, art.x + 1300 * x) << option;
       EXPECT_GE(box.y, art.y + 70 * y) << option;
       EXPECT_LE(box.y + box.h, art.y + 302 * y) << option;
     }
