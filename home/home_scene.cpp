@@ -260,7 +260,8 @@ void BuildHomeScene(eng::Engine& e) {
 
   // The bottom row: the information panel and the maker's website, well above the bottom edge.
   eng::Button& info = RoundButton(e, &canvas, "InfoButton", "icon_info", {-230, -470, 0}, 120);
-  eng::Button& stars = RoundButton(e, &canvas, "StarSkyButton", "icon_stars", {272, 400, 0}, 116);
+  // Beside the moon, 24 units (14 dp on a 412-dp phone) above the resting mosque's button.
+  eng::Button& stars = RoundButton(e, &canvas, "StarSkyButton", "icon_stars", {272, 424, 0}, 116);
   eng::Button& website =
       kit::ButtonPicture(e, &canvas, "WebsiteButton", "button_pill", {90, -470, 0}, {380, 120});
   website.gameObject().AddComponent<eng::RectMask>();
