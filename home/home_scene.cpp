@@ -354,9 +354,10 @@ void BuildHomeScene(eng::Engine& e) {
   VORN_BIND(mosque.onClick, manager, HomeManager, ReleaseMosque);
   VORN_BIND(mosque.onClick, manager, HomeManager, FlyMosque);
   AboutPage(e, about, manager, gate);
-  // The grown-up's page of what has been learned, behind the gate, from the about page.
+  // The grown-up's page of what has been learned, behind the gate, from the about page; 22 units
+  // (12 dp on a 412-dp phone) below the tabs and the close button.
   eng::Button& progress =
-      kit::ButtonPicture(e, &about, "ProgressButton", "button_chip", {178, 218, 0}, {168, 76});
+      kit::ButtonPicture(e, &about, "ProgressButton", "button_chip", {178, 206, 0}, {168, 76});
   Icon(e, &progress.gameObject(), "icon_stars", {-52, 2, 0}, {58, 58});
   kit::Label2(e, &progress.gameObject(), "Label", "Progress", "Kemajuan", {22, 3, 0}, {96, 50}, 24,
               kit::kNight)
