@@ -4,7 +4,7 @@
 // in a time zone where it is midday, or 23:00, right now.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { AppPage, assertClean, launchBrowser, newProfile, removeProfile, serve, sleep, stopServer } from "./harness.mjs";
+import { AppPage, answerGate, assertClean, launchBrowser, newProfile, removeProfile, serve, sleep, stopServer } from "./harness.mjs";
 
 let server, origin;
 before(async () => ({ server, origin } = await serve()));
@@ -105,6 +105,8 @@ async function turnRemindersOffAndOn(app) {
   for (const value of [1, 0]) {
     const from = app.lines.length;
     await app.tap(path);
+    await sleep(600);
+    await answerGate(app, "Canvas/GrownUpGate");  // the switch is a grown-up's
     await app.waitFor((l) => l.kind === "pref" && l.key === "isReminders" && l.value === value, { from });
   }
 }
