@@ -1,6 +1,6 @@
 #include "desktop/desktop_run.h"
 
-#include <SDL_messagebox.h>
+#include <SDL.h>
 
 #include <chrono>
 #include <filesystem>
@@ -65,8 +65,12 @@ int RunDesktop(const LaunchOptions& options) {
   const eng::Result<eng::FolderLock> lock = eng::FolderLock::Take(data);
   if (!lock) {
     std::cerr << "error: " << lock.error() << "\n";
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "99 Names of Allah",
-                             "99 Names of Allah is already open.", nullptr);
+    // A child who opened the app twice sees why nothing new came up.
+    if (SDL_Init(SDL_INIT_VIDEO) == 0) {
+      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "99 Names of Allah",
+                               "99 Names of Allah is already open.", nullptr);
+      SDL_Quit();
+    }
     return 2;
   }
 
