@@ -14,6 +14,7 @@
 #include "engine/ui.h"
 #include "startup/app_launch.h"
 #include "web/app_addresses.h"
+#include "web/page_label.h"
 #include "web/store_watch.h"
 #include "web/web_backend.h"
 
@@ -29,6 +30,9 @@ EM_JS(int, vorn_page_height, (), { return window.innerHeight; });
 EM_JS(void, vorn_persist, (), { Module.vornPersist(); });
 EM_JS(void, vorn_first_frame, (), { Module.vornFirstFrame(); });
 EM_JS(void, vorn_ended, (), { Module.vornEnded(); });
+EM_JS(void, vorn_describe, (const char* language, const char* label), {
+  Module.vornDescribe(UTF8ToString(language), UTF8ToString(label));
+});
 // clang-format on
 
 struct WebApp {
@@ -38,6 +42,8 @@ struct WebApp {
   double lastMs = 0;
   bool firstFrameShown = false;
   bool ended = false;
+  PageDescription described;
+  int framesSinceDescribed = 0;
   // The main thread's work in our frames since the last report, for the measurements.
   int frames = 0;
   double workMs = 0, maxWorkMs = 0;
@@ -55,6 +61,18 @@ void Persist() {
 }
 
 // Keys go to the app only while no page dialog is open: the dialog answers them itself.
+// The page's language and the canvas's label follow the app a few times a second.
+void Describe() {
+  WebApp& a = App();
+  constexpr int kEveryFrames = 10;
+  if (++a.framesSinceDescribed < kEveryFrames) return;
+  a.framesSinceDescribed = 0;
+  PageDescription now = DescribePage(*a.engine);
+  if (now == a.described) return;
+  a.described = std::move(now);
+  vorn_describe(a.described.language.c_str(), a.described.label.c_str());
+}
+
 void PumpEvents() {
   WebApp& a = App();
   SDL_Event e;
@@ -88,9 +106,9 @@ void Frame() {
     End();
     return;
   }
-  a.backend->sdl().renderer().Draw(a.engine->BuildDrawList());
-  SDL_RenderPresent(SDL_GetRenderer(a.backend->sdl().window()));
+  a.backend->sdl().DrawFrame(a.engine->BuildDrawList());
   Persist();
+  Describe();
   const double work = emscripten_get_now() - now;
   ++a.frames;
   a.workMs += work;

@@ -4,6 +4,7 @@
 "use strict";
 
 (function () {
+  document.documentElement.classList.remove("no-js");
   const scenes = ["1_Homepage", "2_FlashCard", "3_MiniGame"];
   const scene = new URLSearchParams(location.search).get("scene");
   let ready = false;
@@ -206,6 +207,45 @@
   // A long press would open the browser's menu over the app.
   window.addEventListener("contextmenu", (e) => e.preventDefault());
 
+  // Loading: the page's splash and its bar stand until the app draws its first frame. A file
+  // that does not arrive, or a browser without WebAssembly, gets a message in words with a way to
+  // try again, never a screen that stays blank.
+  const splash = document.getElementById("splash");
+  const bar = splash.querySelector(".progress");
+  let started = false;
+  let failed = false;
+  function progress(fraction) {
+    const f = Math.max(0.04, Math.min(1, fraction));
+    bar.firstElementChild.style.transform = `scaleX(${f})`;
+    bar.setAttribute("aria-valuenow", String(Math.round(f * 100)));
+  }
+  function fail(why, detail) {
+    if (failed) return;
+    failed = true;
+    const failure = document.getElementById("failure");
+    failure.querySelector(`[data-why="${why}"]`).hidden = false;
+    failure.hidden = false;
+    splash.hidden = true;
+    console.log(JSON.stringify({ kind: "page", state: "failed", why, detail: String(detail || "") }));
+  }
+  document.getElementById("retry").addEventListener("click", () => location.reload());
+  if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "function") fail("wasm");
+  // Before the first frame, a script that does not load or an error thrown while loading means
+  // the app cannot start.
+  window.addEventListener(
+    "error",
+    (e) => {
+      if (started) return;
+      const target = e.target;
+      if (target && target.tagName === "SCRIPT") fail("load", target.src);
+      else if (e.error || e.message) fail("load", e.message);
+    },
+    true
+  );
+  window.addEventListener("unhandledrejection", (e) => {
+    if (!started) fail("load", e.reason);
+  });
+
   window.Module = {
     canvas: document.getElementById("canvas"),
     arguments: scenes.includes(scene) ? [scene] : [],
@@ -213,10 +253,26 @@
     printErr: (line) => console.warn(line),
     onRuntimeInitialized: () => {
       ready = true;
+      progress(0.95);
     },
+    // The packed assets are most of the download; the library reports how far they are.
+    setStatus: (text) => {
+      const m = /\((\d+)\/(\d+)\)/.exec(text || "");
+      if (m && Number(m[2]) > 0) progress(0.05 + (0.85 * Number(m[1])) / Number(m[2]));
+    },
+    onAbort: (what) => fail("load", what),
     vornShowDialog: showDialog,
     vornFirstFrame: () => {
       performance.mark("vorn-first-frame");
+      started = true;
+      progress(1);
+      splash.hidden = true;
+      keepOffline();
+    },
+    // What a screen reader says of the app, and the page's language, follow the app.
+    vornDescribe: (language, label) => {
+      document.documentElement.lang = language;
+      document.getElementById("canvas").setAttribute("aria-label", label);
     },
     vornEnded: () => {
       answerDialog(-1);
@@ -236,10 +292,14 @@
     },
   };
 
-  // Kept for the next visit with no network.
-  if ("serviceWorker" in navigator) {
-    window.addEventListener("load", () => {
-      navigator.serviceWorker.register("sw.js").catch((e) => console.warn("No offline copy: " + e));
-    });
+  // Kept for the next visit with no network. The worker is registered once the app has drawn,
+  // when everything it keeps has already been fetched, so that it takes the files from the
+  // browser's cache (revalidated) instead of downloading them again.
+  function keepOffline() {
+    if (!("serviceWorker" in navigator)) {
+      if (!window.isSecureContext) console.warn("No offline copy: this address is not https");
+      return;
+    }
+    navigator.serviceWorker.register("sw.js").catch((e) => console.warn("No offline copy: " + e));
   }
 })();

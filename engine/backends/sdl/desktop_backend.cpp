@@ -39,7 +39,8 @@ std::pair<int, int> DesktopBackend::DefaultWindowSize(int usableHeight) {
 DesktopBackend::DesktopBackend(DesktopOptions options)
     : log_(options.log ? std::move(options.log)
                        : [](const std::string& line) { std::cerr << line << '\n'; }),
-      assets_(options.assetRoot, log_) {
+      assets_(options.assetRoot, log_),
+      showSoftwareFrame_(std::move(options.showSoftwareFrame)) {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS) != 0) {
     // Sound is optional; a window is not.
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
@@ -72,7 +73,10 @@ DesktopBackend::DesktopBackend(DesktopOptions options)
       SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!sdlRenderer_) {
     log_(std::string("No accelerated renderer (") + SDL_GetError() + "): drawing in software");
-    sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (showSoftwareFrame_)
+      FollowPixelSize();
+    else
+      sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   }
   if (!sdlRenderer_) {
     const std::string why = SDL_GetError();
@@ -81,7 +85,7 @@ DesktopBackend::DesktopBackend(DesktopOptions options)
     SDL_Quit();
     throw std::runtime_error("Cannot draw in the window: " + why);
   }
-  renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, assets_, log_);
+  if (!renderer_) renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, assets_, log_);
   audio_ = std::make_unique<SdlAudio>(log_);
   bridge_ = std::make_unique<DesktopBridge>(options.dataDir, log_);
   if (options.reminders) bridge_->DeliverPlan(*options.reminders);
@@ -93,6 +97,7 @@ DesktopBackend::~DesktopBackend() {
   audio_.reset();
   bridge_.reset();
   SDL_DestroyRenderer(sdlRenderer_);
+  SDL_FreeSurface(pixelSurface_);
   SDL_DestroyWindow(window_);
   TTF_Quit();
   IMG_Quit();
@@ -184,6 +189,7 @@ bool DesktopBackend::HandleEvent(Engine& engine, const SDL_Event& e) {
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) Pause(engine, true);
       if (e.window.event == SDL_WINDOWEVENT_RESTORED) Pause(engine, false);
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && pixelSurface_) FollowPixelSize();
       break;
     case SDL_APP_WILLENTERBACKGROUND:
       Pause(engine, true);
@@ -204,9 +210,37 @@ bool DesktopBackend::PumpEvents(Engine& engine) {
   return running;
 }
 
-void DesktopBackend::Present(const DrawList& list) {
+bool DesktopBackend::FollowPixelSize() {
+  int w = 0, h = 0;
+  SDL_GetWindowSizeInPixels(window_, &w, &h);
+  if (w <= 0 || h <= 0) return false;
+  if (pixelSurface_ && pixelSurface_->w == w && pixelSurface_->h == h) return true;
+  // Bytes in the order R, G, B, A, as a canvas's image data holds them.
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
+  SDL_Renderer* software = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+  if (!software) {
+    SDL_FreeSurface(surface);
+    return pixelSurface_ != nullptr;
+  }
+  // The textures belong to the old renderer: they go first.
+  renderer_.reset();
+  SDL_DestroyRenderer(sdlRenderer_);
+  SDL_FreeSurface(pixelSurface_);
+  pixelSurface_ = surface;
+  sdlRenderer_ = software;
+  renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, assets_, log_);
+  return true;
+}
+
+void DesktopBackend::DrawFrame(const DrawList& list) {
+  if (pixelSurface_) FollowPixelSize();
   renderer_->Draw(list);
   SDL_RenderPresent(sdlRenderer_);
+  if (pixelSurface_) showSoftwareFrame_(*pixelSurface_);
+}
+
+void DesktopBackend::Present(const DrawList& list) {
+  DrawFrame(list);
   bridge_->FlushPlan();  // after the frame is on screen, never before it
 }
 

@@ -14,6 +14,7 @@
 
 struct SDL_Window;
 struct SDL_Renderer;
+struct SDL_Surface;
 union SDL_Event;
 
 namespace eng {
@@ -35,6 +36,10 @@ struct DesktopOptions {
   std::function<void(const std::string&)> log;  // default: standard error
   // Where planned reminders are delivered from; none: they stay in the plan.
   std::optional<ReminderTimerSetup> reminders;
+  // Where a window's own framebuffer has fewer pixels than the window shows (a browser canvas at
+  // a device pixel ratio), the software fallback draws into a surface of the window's pixel size
+  // and hands each finished frame here instead.
+  std::function<void(const SDL_Surface&)> showSoftwareFrame;
 };
 
 // A real window with sound: SDL2, SDL_ttf, SDL_image, SDL_mixer. Throws std::runtime_error when
@@ -55,6 +60,8 @@ class DesktopBackend : public Backend {
   bool PumpEvents(Engine& engine);
   // Maps one event; the same as PumpEvents does for each. False for a quit.
   bool HandleEvent(Engine& engine, const SDL_Event& event);
+  // Draws the frame and shows it; Present also hands the reminder plan on afterwards.
+  void DrawFrame(const DrawList& list);
   void Present(const DrawList& list);
 
   [[nodiscard]] SDL_Window* window() const { return window_; }
@@ -69,11 +76,16 @@ class DesktopBackend : public Backend {
   [[nodiscard]] Vec2 ToPixels(int windowX, int windowY) const;
   int FingerId(std::int64_t sdlFinger, bool create);
   void Pause(Engine& engine, bool paused);
+  // The software renderer that draws into pixelSurface_, made anew when the window's pixel size
+  // changes. False when it cannot be made.
+  bool FollowPixelSize();
 
   std::function<void(const std::string&)> log_;
   Assets assets_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* sdlRenderer_ = nullptr;
+  SDL_Surface* pixelSurface_ = nullptr;  // only for showSoftwareFrame_
+  std::function<void(const SDL_Surface&)> showSoftwareFrame_;
   std::unique_ptr<SdlRenderer> renderer_;
   std::unique_ptr<SdlAudio> audio_;
   std::unique_ptr<DesktopBridge> bridge_;

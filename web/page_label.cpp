@@ -1,0 +1,32 @@
+#include "web/page_label.h"
+
+#include "app/names_content.h"
+#include "app/vorn_init.h"
+#include "engine/engine.h"
+#include "flashcards/flow_view.h"
+
+PageDescription DescribePage(eng::Engine& engine) {
+  const bool english = Vorn_Init::isEnglish;
+  PageDescription d;
+  d.language = english ? "en" : "ms";
+  const std::string scene = engine.activeSceneName();
+  if (scene == "1_Homepage") {
+    d.label = english ? "99 Names of Allah: home" : "99 Nama Allah: laman utama";
+  } else if (scene == "3_MiniGame") {
+    d.label = english ? "Mini Game" : "Kuiz Mini";
+  } else if (scene == "2_FlashCard") {
+    d.label = english ? "Flash Cards" : "Kad Imbas";
+    const FlowView* view = engine.FindObjectOfType<FlowView>();
+    const auto& names = NamesContent(engine.assets().root()).names;
+    if (view && view->_current >= 0 && view->_current < static_cast<int>(names.size())) {
+      const DivineName& n = names[static_cast<std::size_t>(view->_current)];
+      d.label += english ? ": name " : ": nama ";
+      d.label += std::to_string(n.number) + (english ? " of " : " daripada ") +
+                 std::to_string(names.size()) + ", " + n.transliteration + ", " +
+                 (english ? n.english : n.malay);
+    }
+  } else {
+    d.label = english ? "99 Names of Allah" : "99 Nama Allah";
+  }
+  return d;
+}
