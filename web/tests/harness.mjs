@@ -1,7 +1,7 @@
 // Drives the browser build in Debian's headless Chromium over the DevTools protocol: serves the
 // bundle on 127.0.0.1, opens it in a phone-sized window with touch, and reads the JSON lines the
 // app prints on the console, as the driver tests read the driver's output.
-import { mkdtempSync, rmSync } from "node:fs";
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { execFileSync } from "node:child_process";
@@ -11,6 +11,7 @@ import { startServer } from "../serve.mjs";
 
 export const here = new URL(".", import.meta.url).pathname;
 export const bundleDir = resolve(process.env.VORN_WEB_BUNDLE || join(here, "../../build/web/bundle"));
+export const driver = resolve(process.env.VORN_DRIVER || join(here, "../../build/release/desktop/vorn"));
 
 // A phone held upright: 412 x 915 CSS pixels at 2.625 device pixels each.
 export const PHONE = { width: 412, height: 915, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true };
@@ -28,8 +29,17 @@ function chromiumPath() {
   throw new Error("chromium is not on PATH (set CHROMIUM to its path)");
 }
 
+// The bytes the server has sent so far, headers included, over every connection.
+export function bytesSent(server) {
+  let sum = 0;
+  for (const s of server.vornSockets) sum += s.bytesWritten;
+  return sum;
+}
+
 export async function serve(root = bundleDir) {
   const server = await startServer({ root, port: 0 });
+  server.vornSockets = new Set();
+  server.on("connection", (s) => server.vornSockets.add(s));
   return { server, origin: `http://127.0.0.1:${server.address().port}` };
 }
 
@@ -48,8 +58,9 @@ export function removeProfile(dir) {
   rmSync(dir, { recursive: true, force: true });
 }
 
-// `env`: more of the browser's environment, such as TZ for the local time it keeps.
-export async function launchBrowser(profile, { env } = {}) {
+// `env`: more of the browser's environment, such as TZ for the local time it keeps; `args`: more
+// switches, e.g. ["--disable-webgl"] for a browser without WebGL.
+export async function launchBrowser(profile, { env, args: extraArgs = [] } = {}) {
   const args = [
     "--headless=new",
     "--no-first-run",
@@ -63,6 +74,7 @@ export async function launchBrowser(profile, { env } = {}) {
     "--enable-unsafe-swiftshader",
     "--mute-audio",
   ];
+  args.push(...extraArgs);
   // Chromium refuses to start as root with its sandbox; our users are never root.
   if (process.getuid?.() === 0) args.push("--no-sandbox");
   return puppeteer.launch({
@@ -292,4 +304,14 @@ export async function spread(browser, png) {
 
 export function sleep(ms) {
   return new Promise((ok) => setTimeout(ok, ms));
+}
+
+// The desktop's frame after `seconds`, drawn by the driver at `width` x `height` pixels into
+// `file` (its script and data folder go in `dir`).
+export function desktopFrame(width, height, seconds, file, dir) {
+  const script = join(dir, "desktop.txt");
+  writeFileSync(script, `wait ${seconds}\nscreenshot ${file}\n`);
+  execFileSync(driver, ["--headless", "--data-dir", mkdtempSync(join(dir, "desktop-data-")),
+    "--screen", String(width), String(height), "--seed", "1", "--script", script]);
+  return readFileSync(file);
 }

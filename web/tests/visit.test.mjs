@@ -2,16 +2,14 @@
 // spoken name), the mini game and back, with no console error and no request off the origin.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
-import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { mkdirSync, mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { join, resolve } from "node:path";
+import { join } from "node:path";
 import {
-  AppPage, PHONE, TABLET, assertClean, here, launchBrowser, meanDifference, newProfile, removeProfile,
-  serve, sleep, spread, stopServer,
+  AppPage, PHONE, TABLET, assertClean, desktopFrame, launchBrowser, meanDifference, newProfile,
+  removeProfile, serve, sleep, spread, stopServer,
 } from "./harness.mjs";
 
-const driver = resolve(process.env.VORN_DRIVER || join(here, "../../build/release/desktop/vorn"));
 // Screenshots are kept where VORN_WEB_SHOTS says; otherwise they go once the tests are done.
 const shots = process.env.VORN_WEB_SHOTS || mkdtempSync(join(tmpdir(), "vorn-web-shots-"));
 mkdirSync(shots, { recursive: true });
@@ -29,14 +27,7 @@ after(async () => {
   if (!process.env.VORN_WEB_SHOTS) rmSync(shots, { recursive: true, force: true });
 });
 
-// The desktop's frame of the same moment, drawn by the driver at the canvas's pixel size.
-function desktopShot(width, height, seconds, file) {
-  const script = join(shots, "desktop.txt");
-  writeFileSync(script, `wait ${seconds}\nscreenshot ${file}\n`);
-  execFileSync(driver, ["--headless", "--data-dir", mkdtempSync(join(shots, "desktop-data-")),
-    "--screen", String(width), String(height), "--seed", "1", "--script", script]);
-  return readFileSync(file);
-}
+const desktopShot = (width, height, seconds, file) => desktopFrame(width, height, seconds, file, shots);
 
 for (const [name, viewport] of [["phone", PHONE], ["tablet", TABLET]]) {
   test(`${name}: the splash, then home, drawn as on the desktop`, async () => {
