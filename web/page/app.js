@@ -246,8 +246,17 @@
     if (!started) fail("load", e.reason);
   });
 
+  // An exported copy names its large files after their content ("vorn.wasm=vorn.0123abcd.wasm").
+  const renamed = {};
+  const files = document.querySelector('meta[name="vorn-files"]');
+  for (const pair of (files ? files.content : "").split(/\s+/)) {
+    const [from, to] = pair.split("=");
+    if (from && to) renamed[from] = to;
+  }
+
   window.Module = {
     canvas: document.getElementById("canvas"),
+    locateFile: (path, prefix) => (prefix || "") + (renamed[path] || path),
     arguments: scenes.includes(scene) ? [scene] : [],
     print: (line) => console.log(line),
     printErr: (line) => console.warn(line),
