@@ -14,6 +14,8 @@ PageDescription DescribePage(eng::Engine& engine) {
     d.label = english ? "99 Names of Allah: home" : "99 Nama Allah: laman utama";
   } else if (scene == "3_MiniGame") {
     d.label = english ? "Mini Game" : "Kuiz Mini";
+  } else if (scene == "4_StarSky") {
+    d.label = english ? "Sky of Names" : "Langit Nama";
   } else if (scene == "2_FlashCard") {
     d.label = english ? "Flash Cards" : "Kad Imbas";
     const FlowView* view = engine.FindObjectOfType<FlowView>();
