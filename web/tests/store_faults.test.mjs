@@ -197,7 +197,10 @@ test("a full quota: every failed save is reported, the parent is told once, and 
 
     await cdp.send("Storage.overrideQuotaForOrigin", { origin });
     await app.page.evaluate(() => (window.vornTestQuotaFull = false));
+    from = app.lines.length;
     await app.tap("UI/MusicButton");
+    // The tap reaches the app on its next frame: the store is asked for only after it.
+    await app.waitFor((l) => l.kind === "pref" && l.key === "isBackgroundMusic", { from });
     await app.stored();
     const expected = await app.store();
     await app.page.reload({ waitUntil: "load" });
