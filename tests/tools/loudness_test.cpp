@@ -159,34 +159,47 @@ TEST(ShippedSounds, TheMusicStaysWellUnderTheVoice) {
   }
 }
 
-// A right answer starts its chime and a cheer in the same frame, over the mini game's music,
-// which the mixer lowers under the voice; a tap on a card starts the click and the name. None
-// of these sums reaches full scale, whichever cheer or name it is.
+// What a child can hear at once never reaches full scale, with the music ducked under the
+// voice, each sound at the volume its scene gives it (the flash cards' music 0.6 and card flip
+// 0.5, the mini game's music 0.7, the rest 1). Some sounds start in the same frame as a voice (a
+// right answer's chime and its cheer), so their sum is measured as they line up; others can
+// come at any moment while a name plays (a tap on a card, a card passing in a drag, a wrong pick
+// while the question's name is spoken), so their peaks are added.
 TEST(ShippedSounds, WhatPlaysTogetherDoesNotClip) {
   constexpr int rate = 44100;
-  double musicPeak = 0;
-  for (const std::string& file : Clips("music"))
-    musicPeak = std::max(musicPeak, Peak(Decode(file, rate, 2).samples));
-  const double duckedMusic = musicPeak * std::pow(10.0, kDuckDb / 20);
-  const std::string sfx = std::string(VORN_ASSET_DIR) + "/audio/sfx/";
+  const std::string audio = std::string(VORN_ASSET_DIR) + "/audio/";
   struct Together {
-    std::string effect, group;
+    std::string effect;
+    double effectVolume;
+    std::string voices, music;
+    double musicVolume;
+    bool sameFrame;
   };
-  for (const Together& t : {Together{"correct", "cheers"}, Together{"click", "names"}}) {
-    const std::vector<float> effect = Decode(sfx + t.effect + ".ogg", rate, 2).samples;
+  for (const Together& t : {Together{"correct", 1, "cheers", "minigame", 0.7, true},
+                            Together{"click", 1, "names", "flashcards", 0.6, false},
+                            Together{"cardflip", 0.5, "names", "flashcards", 0.6, false},
+                            Together{"wrong", 1, "names", "minigame", 0.7, false}}) {
+    std::vector<float> effect = Decode(audio + "sfx/" + t.effect + ".ogg", rate, 2).samples;
+    for (float& x : effect) x = static_cast<float>(x * t.effectVolume);
+    const double music = Peak(Decode(audio + "music/" + t.music + ".ogg", rate, 2).samples) *
+                         t.musicVolume * std::pow(10.0, kDuckDb / 20);
     double worst = 0;
     std::string worstClip;
-    for (const std::string& file : Clips(t.group)) {
-      std::vector<float> mix = Decode(file, rate, 2).samples;
-      if (mix.size() < effect.size()) mix.resize(effect.size(), 0.0f);
-      for (std::size_t i = 0; i < effect.size(); ++i) mix[i] += effect[i];
-      if (const double p = Peak(mix) + duckedMusic; p > worst) {
-        worst = p;
+    for (const std::string& file : Clips(t.voices)) {
+      std::vector<float> voice = Decode(file, rate, 2).samples;
+      double p = Peak(voice) + Peak(effect);
+      if (t.sameFrame) {
+        if (voice.size() < effect.size()) voice.resize(effect.size(), 0.0f);
+        for (std::size_t i = 0; i < effect.size(); ++i) voice[i] += effect[i];
+        p = Peak(voice);
+      }
+      if (p + music > worst) {
+        worst = p + music;
         worstClip = file;
       }
     }
-    EXPECT_LT(worst, 1.0) << t.effect << " with " << worstClip << " over the music";
-    std::printf("%s with %s over the ducked music peaks at %.2f dBFS (%s)\n", t.effect.c_str(),
-                t.group.c_str(), Db(worst), worstClip.c_str());
+    EXPECT_LT(worst, 1.0) << t.effect << " with " << worstClip << " over music/" << t.music;
+    std::printf("%s with %s over music/%s peaks at %.2f dBFS at worst (%s)\n", t.effect.c_str(),
+                t.voices.c_str(), t.music.c_str(), Db(worst), worstClip.c_str());
   }
 }
