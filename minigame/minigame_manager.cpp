@@ -14,6 +14,8 @@ constexpr eng::Vec3 kCardsHome{0, 20, 0};
 constexpr std::int32_t kPracticeQuestions = 98;
 constexpr float kSweptX = -600;  // an answer button swept off the panel
 constexpr float kPanelDownY = -600;
+constexpr float kChosenWayScale = 1.1f;
+constexpr eng::Color kChosenWayTint{0.72f, 1.0f, 0.95f, 1};
 
 eng::TweenId MoveX(eng::GameObject& o, float x, double duration, eng::Ease ease) {
   return o.engine().tweens().Start(
@@ -334,6 +336,15 @@ void MiniGame_Manager::ReviewQuestions() {
 eng::Routine MiniGame_Manager::DelayModeSwitching(bool modePro) {
   way_ = modePro ? Way::kPractice : requestedWay_;
   requestedWay_ = Way::kPractice;
+  // The chip of the way in play stands out, so a child sees which one was chosen.
+  for (const auto& [chip, way] :
+       {std::pair{ReviewButton, Way::kReview}, std::pair{ListenButton, Way::kListenAndFind}}) {
+    if (!chip) continue;
+    const float scale = way_ == way ? kChosenWayScale : 1.0f;
+    chip->localScale = {scale, scale, 1};
+    if (auto* picture = chip->GetComponent<eng::Image>())
+      picture->color = way_ == way ? kChosenWayTint : eng::Color{1, 1, 1, 1};
+  }
   if (modePro) {
     TotalQuestion = initTotalQuestion;
     isPerformance = true;

@@ -108,9 +108,13 @@ TEST_F(LearningJourney, PracticeAndGradedRoundsKeepTheirRandomListsAndStillTeach
   const int asked = Asked(*app);
   Answer(*app, true);
   EXPECT_EQ(Record(*app, asked).right, 1);
+  app->Run("tap", {"Canvas/Ways/ReviewButton"});
+  app->Wait(1.5);
+  EXPECT_GT(app->At("Canvas/Ways/ReviewButton")->localScale.x, 1.05f);
   app->Run("tap", {"Canvas/Statusbar/Performance"});
   app->Wait(1.5);
   EXPECT_EQ(q.way(), MiniGame_Manager::Way::kPractice);
+  EXPECT_FLOAT_EQ(app->At("Canvas/Ways/ReviewButton")->localScale.x, 1.0f);
   EXPECT_EQ(q.TotalQuestion, 10);
   const int skipped = Asked(*app);
   app->Run("tap", {"Canvas/Statusbar/Skip"});
@@ -125,6 +129,9 @@ TEST_F(LearningJourney, ListenAndFindSpeaksTheNameShowsCalligraphyAndAWrongPickO
   app->Wait(4);
   MiniGame_Manager& q = Quiz(*app);
   EXPECT_EQ(q.way(), MiniGame_Manager::Way::kListenAndFind);
+  // Its chip stands out, the other does not.
+  EXPECT_GT(app->At("Canvas/Ways/ListenButton")->localScale.x, 1.05f);
+  EXPECT_FLOAT_EQ(app->At("Canvas/Ways/ReviewButton")->localScale.x, 1.0f);
   EXPECT_FALSE(app->At("Canvas/Cards/Transliteration")->activeSelf());
   EXPECT_TRUE(app->At("Canvas/Cards/ListenBadge")->activeSelf());
   for (const char* option : kOption) {
