@@ -101,12 +101,17 @@ void Frame() {
   const double dt = (now - a.lastMs) / 1000.0;
   a.lastMs = now;
   PumpEvents();
+  const int sceneBefore = a.engine->activeSceneIndex();
   a.engine->Step(dt);
   if (a.engine->quitRequested()) {
     End();
     return;
   }
-  a.backend->sdl().DrawFrame(a.engine->BuildDrawList());
+  // A screen built in this step, under the closed curtain, is first drawn in the next frame, so
+  // building it and making its pictures and texts are two tasks of the page, not one long one.
+  // The canvas keeps showing the curtain meanwhile.
+  const bool sceneBuilt = a.engine->activeSceneIndex() != sceneBefore;
+  if (!sceneBuilt || !a.firstFrameShown) a.backend->sdl().DrawFrame(a.engine->BuildDrawList());
   Persist();
   Describe();
   const double work = emscripten_get_now() - now;
