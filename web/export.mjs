@@ -110,10 +110,11 @@ types {
     image/svg+xml svg;
 }
 charset utf-8;
-charset_types text/html text/javascript text/css application/manifest+json image/svg+xml;
+charset_types text/javascript text/css application/manifest+json image/svg+xml;
 # The .gz files beside each file (ngx_http_gzip_static_module, in Debian's nginx). With the
 # brotli module (Debian: libnginx-mod-http-brotli-static) also: brotli_static on;
 gzip_static on;
+gzip_vary on;
 index index.html;
 
 # The header files are for the host, not for the page.
