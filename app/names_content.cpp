@@ -23,6 +23,12 @@ std::string NameClipName(int index) {
   return buf;
 }
 
+std::string MeaningClipName(int index, bool english) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "meanings/%s_%03d", english ? "en" : "ms", index + 1);
+  return buf;
+}
+
 eng::Sprite CalligraphySprite(eng::Assets& assets, const DivineName& name) {
   char id[24];
   std::snprintf(id, sizeof id, "calligraphy/%03d", name.number);

@@ -12,5 +12,7 @@
 [[nodiscard]] const NamesCatalog& NamesContent(const std::string& assetRoot);
 // "names/017": the clip of the spoken name at card index i (0-based).
 [[nodiscard]] std::string NameClipName(int index);
+// The spoken meaning of name `index` (0..98) in English or Malay: "meanings/en_001".
+[[nodiscard]] std::string MeaningClipName(int index, bool english);
 // The calligraphy picture of a name, drawn from its Arabic text (the same for every screen).
 [[nodiscard]] eng::Sprite CalligraphySprite(eng::Assets& assets, const DivineName& name);

@@ -62,12 +62,26 @@ void DetectTap::CardSelected() {
   FlowView* flow = FlowView::Instance(engine());
   if (!flow || flow->stressbutton) return;
   if (flow->CurrentCard(gameObject())) {
-    flow->PlayVO();
+    if (OnMeaning())
+      flow->PlayMeaning();
+    else
+      flow->PlayVO();
     if (flow->ClickSfx) flow->ClickSfx->Play();
   }
   flow->Flow(gameObject());
   flow->stressbutton = true;
   Invoke(&DetectTap::ReleaseButtonStress, 0.275);
+}
+
+bool DetectTap::OnMeaning() const {
+  eng::GameObject* meaning = gameObject().child(kMeaningPart);
+  if (!meaning) return false;
+  const eng::RectF r = engine().ScreenRect(*meaning);
+  for (const eng::Touch& t : engine().input().touches()) {
+    const eng::Vec2 p = t.position;
+    if (p.x >= r.x && p.x <= r.x + r.w && p.y >= r.y && p.y <= r.y + r.h) return true;
+  }
+  return false;
 }
 
 void DetectTap::ReleaseButtonStress() {

@@ -31,6 +31,9 @@ class DetectTap : public eng::Component {
   void ReleaseButtonStress();
 
  private:
+  static constexpr std::size_t kMeaningPart = 4;  // the card's meaning line, as Contents fills it
+  // The finger lifted on the card's meaning: the meaning is spoken instead of the name.
+  [[nodiscard]] bool OnMeaning() const;
   eng::Ref<eng::ScaleTween> ScalerMethod;
   eng::Vec3 InitScale{1, 1, 1};
   eng::Vec3 PostScale{1, 1, 1};

@@ -204,6 +204,8 @@ void BuildFlashCardScene(eng::Engine& e) {
     contents.trans_en.push_back(n.english);
     contents.trans_my.push_back(n.malay);
     flow.VO_FlashCard.push_back(e.assets().GetClip(NameClipName(n.number - 1)));
+    flow.VO_Meaning_EN.push_back(e.assets().GetClip(MeaningClipName(n.number - 1, true)));
+    flow.VO_Meaning_MY.push_back(e.assets().GetClip(MeaningClipName(n.number - 1, false)));
   }
   contents.cardNumbers = static_cast<std::int32_t>(names.names.size());
 }

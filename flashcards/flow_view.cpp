@@ -322,6 +322,18 @@ void FlowView::PlayVO() {
   NoteHeard();
 }
 
+void FlowView::PlayMeaning() {
+  if (!VoiceOver) return;
+  const auto& clips = Vorn_Init::isEnglish ? VO_Meaning_EN : VO_Meaning_MY;
+  if (_current < 0 || _current >= static_cast<std::int32_t>(clips.size())) return;
+  const eng::Clip& clip = clips[static_cast<std::size_t>(_current)];
+  if (!clip) return;
+  // The child asked for the meaning: it takes the place of a name still being spoken.
+  VoiceOver->Stop();
+  VoiceOver->SetClip(clip);
+  VoiceOver->Play();
+}
+
 void FlowView::NoteHeard() {
   // A muted voice-over is not heard.
   if (!Vorn_Init::VORN_VO) return;

@@ -48,7 +48,8 @@ class FlowView : public CurtainScreen, public Singleton<FlowView> {
   eng::Ref<eng::AudioSource> CardFlipSfx;
   std::vector<eng::Ref<eng::GameObject>> VellumoBanner;
   eng::Ref<eng::AudioSource> ClickSfx;
-  std::vector<eng::Clip> VO_FlashCard;  // card i's spoken name; empty: silence
+  std::vector<eng::Clip> VO_FlashCard;                  // card i's spoken name; empty: silence
+  std::vector<eng::Clip> VO_Meaning_EN, VO_Meaning_MY;  // card i's meaning, spoken
   eng::Ref<eng::Image> MusicButton, VOButton;
   // Shown over a toggle that is off: off is seen by its shape, not only by the greyed colour.
   eng::Ref<eng::GameObject> MusicOffMark, VOOffMark;
@@ -60,6 +61,7 @@ class FlowView : public CurtainScreen, public Singleton<FlowView> {
   eng::Routine StartSequence();
   eng::Routine VO_Play();
   void PlayVO();
+  void PlayMeaning();  // the current card's meaning, in the app's language
   void ToggleMusic();
   void ToggleVoiceOver();
   void ShowVellumoBanner();

@@ -176,3 +176,34 @@ TEST_F(VoiceOver, FlowRoutinesSpeakTheCardCurrentWhenTheirWaitEnds) {
 }
 
 }  // namespace
+
+namespace {
+
+// A tap on the current card's meaning speaks the meaning in the app's language; a tap elsewhere
+// on the card still speaks the name.
+struct MeaningTap {
+  bool english;
+  const char* part;
+  const char* clip;
+};
+
+class CardMeaning : public FlashCardScreen, public ::testing::WithParamInterface<MeaningTap> {};
+
+TEST_P(CardMeaning, IsSpokenInTheAppsLanguageOnlyForATapOnIt) {
+  const MeaningTap& c = GetParam();
+  Open();
+  Vorn_Init::isEnglish = c.english;
+  Settle();
+  Wait(1.0);
+  const double tapped = now();
+  Tap(std::string("FlowView/Deck/Card(Clone)[0]/") + c.part);
+  Wait(0.2);
+  EXPECT_EQ(VoicePlays(tapped), std::vector<std::string>{c.clip});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cards, CardMeaning,
+                         ::testing::Values(MeaningTap{true, "Meaning", "meanings/en_001"},
+                                           MeaningTap{false, "Meaning", "meanings/ms_001"},
+                                           MeaningTap{true, "Calligraphy", "names/001"}));
+
+}  // namespace

@@ -128,14 +128,17 @@ TEST(Loudness, LevelsAClipToItsTargetUnderTheCeiling) {
   EXPECT_LT(Db(*std::max_element(peaks.begin(), peaks.end())), -3.4);
 }
 
-// Every spoken clip, names and cheers, at one loudness and starting at once; true peaks
-// measured on a 192 kHz decoding.
+// Every spoken clip, names, cheers and meanings, at one loudness and starting at once; true
+// peaks measured on a 192 kHz decoding.
 TEST(ShippedSounds, EverySpokenClipStandsAtOneLoudnessAndStartsAtOnce) {
   std::vector<std::string> spoken = Clips("names");
   ASSERT_EQ(spoken.size(), 99u);
   const std::vector<std::string> cheers = Clips("cheers");
   ASSERT_FALSE(cheers.empty());
   spoken.insert(spoken.end(), cheers.begin(), cheers.end());
+  const std::vector<std::string> meanings = Clips("meanings");
+  ASSERT_EQ(meanings.size(), 2 * 99u);  // English and Malay
+  spoken.insert(spoken.end(), meanings.begin(), meanings.end());
   for (const std::string& file : spoken) {
     const Decoded hi = Decode(file, 192000);
     const sounds::Loudness l = sounds::Measure(hi.samples, hi.channels, 192000);

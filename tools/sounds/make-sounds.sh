@@ -4,7 +4,7 @@
 #        make-sounds.sh --print-speech NAMES_TSV   (number<TAB>what espeak-ng is given, per name)
 #
 # What each name is spoken from is speech.tsv beside NAMES_TSV (see content/NAMES.md).
-# Writes OUT_DIR/{music,sfx,names,cheers}/*.ogg, OUT_DIR/clips.tsv (clip, file, seconds) and
+# Writes OUT_DIR/{music,sfx,names,cheers,meanings}/*.ogg, OUT_DIR/clips.tsv (clip, file, seconds) and
 # OUT_DIR/loudness.tsv (clip, LUFS, dBTP) for every spoken clip; it prints the loudness too.
 # The loudness tool is the program in $LOUDNESS (tools/sounds/loudness, built by CMake).
 # Only clips whose inputs changed are made again: OUT_DIR/.stamps keeps one hash per clip.
@@ -163,6 +163,16 @@ make_cheers() {
   normalise_speech "cheers/$id" "$work/raw.wav" "$dst" "$work" 4
 }
 
+# Speaks one name's meaning in the app's language (en_NNN English, ms_NNN Malay), with the
+# cheers' voices, levelled like every spoken clip.
+make_meanings() {
+  local id=$1 dst=$2 work=$3 log=$3/log voice=${1%%_*} speed=140
+  [[ $voice == ms ]] && speed=130
+  espeak-ng -v "$voice" -s "$speed" -p 70 -b 1 -f "$WORK_DIR/meaning.$id" -w "$work/raw.wav" \
+    2>>"$log" || die "espeak-ng failed while making meanings/$id: $(tail -n 2 "$log")"
+  normalise_speech "meanings/$id" "$work/raw.wav" "$dst" "$work" 4
+}
+
 # Child mode: makes one clip into its place, then records the hash of its inputs.
 if [[ ${1:-} == --clip ]]; then
   group=$2 id=$3 index=$4 count=$5 hash=$6
@@ -187,7 +197,7 @@ fi
 # Reads the names (number, transliteration) and what each is spoken from, speech.tsv beside
 # them, into name_text[001..099]. Each speech row names its transliteration too, so that a row
 # out of step with its name is caught here and not heard on the wrong card.
-declare -A name_text=()
+declare -A name_text=() meaning_text=()
 read_names() {
   local names_tsv=$1 speech_tsv header number arabic translit speech line=1
   speech_tsv=$(dirname "$names_tsv")/speech.tsv
@@ -197,7 +207,8 @@ read_names() {
   [[ $header == $'number\tarabic\ttransliteration\tenglish\tmalay' ]] ||
     die "$names_tsv: unexpected header: $header"
   declare -A translit_of=()
-  while IFS=$'\t' read -r number arabic translit _; do
+  local english malay
+  while IFS=$'\t' read -r number arabic translit english malay _; do
     line=$((line + 1))
     [[ -z $number && -z $arabic ]] && continue
     [[ $number =~ ^[0-9]+$ ]] && ((10#$number >= 1 && 10#$number <= 99)) ||
@@ -205,6 +216,10 @@ read_names() {
     [[ -n $arabic ]] || die "$names_tsv:$line: empty arabic text"
     [[ -z ${translit_of[$number]+x} ]] || die "$names_tsv:$line: name $number appears twice"
     translit_of[$number]=${translit%$'\r'}
+    local mid
+    mid=$(printf '%03d' "$((10#$number))")
+    meaning_text[en_$mid]=$english
+    meaning_text[ms_$mid]=${malay%$'\r'}
   done < <(tail -n +2 "$names_tsv")
   ((${#translit_of[@]} > 0)) || die "$names_tsv: no names"
 
@@ -311,12 +326,18 @@ for id in $(printf '%s\n' "${!name_text[@]}" | sort); do
   want names "$id" "$(printf '%s\n%s' "$voice_hash" "${name_text[$id]}" | hash_of)"
 done
 
+for id in $(printf '%s\n' "${!meaning_text[@]}" | sort); do
+  printf '%s' "${meaning_text[$id]}" >"$WORK_DIR/meaning.$id"
+  want meanings "$id" "$(printf '%s\n%s' "$base" "${meaning_text[$id]}" | hash_of)"
+done
+
 # Music first: each tune is the longest single job.
 if ((${#todo[@]})); then
   printf '%s\n' "${todo[@]}" |
     awk -v music="${count[music]:-0}" -v sfx="${count[sfx]:-0}" -v names="${count[names]:-0}" \
-      -v cheers="${count[cheers]:-0}" \
-      '{ n = ($1 == "music") ? music : ($1 == "sfx") ? sfx : ($1 == "cheers") ? cheers : names
+      -v cheers="${count[cheers]:-0}" -v meanings="${count[meanings]:-0}" \
+      '{ n = ($1 == "music") ? music : ($1 == "sfx") ? sfx : ($1 == "cheers") ? cheers : \
+             ($1 == "meanings") ? meanings : names
          print $1, $2, $3, n, $4 }' |
     xargs -P "$(nproc)" -L 1 bash "$here/make-sounds.sh" --clip ||
     die "some clips failed (see the messages above)"
@@ -326,7 +347,7 @@ fi
 # what is shipped from it, matches the manifest.
 declare -A made=()
 for c in "${clips[@]}"; do made[$c]=1; done
-for f in "$OUT"/{music,sfx,names,cheers}/*.ogg; do
+for f in "$OUT"/{music,sfx,names,cheers,meanings}/*.ogg; do
   [[ -e $f ]] || continue
   c=${f#"$OUT"/}
   c=${c%.ogg}
@@ -348,7 +369,7 @@ mv -f "$OUT/.clips.tsv.tmp" "$OUT/clips.tsv"
 # The loudness of every spoken clip, as measured when it was made.
 spoken=()
 for c in "${clips[@]}"; do
-  [[ $c == names/* || $c == cheers/* ]] || continue
+  [[ $c == names/* || $c == cheers/* || $c == meanings/* ]] || continue
   [[ -f $OUT/.loudness/$c ]] || die "$c has no loudness measured (remove $OUT/.stamps to remake it)"
   spoken+=("$OUT/.loudness/$c")
 done
