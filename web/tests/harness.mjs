@@ -58,6 +58,19 @@ export function removeProfile(dir) {
   rmSync(dir, { recursive: true, force: true });
 }
 
+// One server and one browser for the tests of a file: opened in its `before`, closed in its `after`.
+export async function openServedBrowser() {
+  const { server, origin } = await serve();
+  const profile = newProfile();
+  return { server, origin, profile, browser: await launchBrowser(profile) };
+}
+
+export async function closeServedBrowser({ server, profile, browser }) {
+  await browser?.close();
+  await stopServer(server);
+  removeProfile(profile);
+}
+
 // `env`: more of the browser's environment, such as TZ for the local time it keeps; `args`: more
 // switches, e.g. ["--disable-webgl"] for a browser without WebGL.
 export async function launchBrowser(profile, { env, args: extraArgs = [] } = {}) {

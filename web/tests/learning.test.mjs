@@ -6,22 +6,16 @@ import { mkdirSync, mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import {
-  AppPage, answerGate, assertClean, launchBrowser, newProfile, removeProfile, serve, sleep, stopServer,
+  answerGate, AppPage, assertClean, closeServedBrowser, openServedBrowser, sleep,
 } from "./harness.mjs";
 
 const shots = process.env.VORN_WEB_SHOTS || mkdtempSync(join(tmpdir(), "vorn-web-shots-"));
 mkdirSync(shots, { recursive: true });
 
 let server, origin, profile, browser;
-before(async () => {
-  ({ server, origin } = await serve());
-  profile = newProfile();
-  browser = await launchBrowser(profile);
-});
+before(async () => ({ server, origin, profile, browser } = await openServedBrowser()));
 after(async () => {
-  await browser?.close();
-  await stopServer(server);
-  removeProfile(profile);
+  await closeServedBrowser({ server, profile, browser });
   if (!process.env.VORN_WEB_SHOTS) rmSync(shots, { recursive: true, force: true });
 });
 

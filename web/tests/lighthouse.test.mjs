@@ -6,19 +6,11 @@ import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
 import lighthouse from "lighthouse";
-import { bundleDir, launchBrowser, newProfile, removeProfile, serve, stopServer } from "./harness.mjs";
+import { bundleDir, closeServedBrowser, openServedBrowser } from "./harness.mjs";
 
 let server, origin, profile, browser;
-before(async () => {
-  ({ server, origin } = await serve());
-  profile = newProfile();
-  browser = await launchBrowser(profile);
-});
-after(async () => {
-  await browser?.close();
-  await stopServer(server);
-  removeProfile(profile);
-});
+before(async () => ({ server, origin, profile, browser } = await openServedBrowser()));
+after(() => closeServedBrowser({ server, profile, browser }));
 
 test("Lighthouse, mobile: accessibility 95 or more, best practices and SEO 100, a first paint within 1.8 s", async (t) => {
   const port = Number(new URL(browser.wsEndpoint()).port);

@@ -3,19 +3,11 @@
 // samples are in the mixer. Timings are in bench/web_measure.mjs; this checks where the work goes.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { AppPage, assertClean, launchBrowser, newProfile, removeProfile, serve, sleep, stopServer } from "./harness.mjs";
+import { AppPage, assertClean, closeServedBrowser, openServedBrowser, sleep } from "./harness.mjs";
 
 let server, origin, profile, browser;
-before(async () => {
-  ({ server, origin } = await serve());
-  profile = newProfile();
-  browser = await launchBrowser(profile);
-});
-after(async () => {
-  await browser?.close();
-  await stopServer(server);
-  removeProfile(profile);
-});
+before(async () => ({ server, origin, profile, browser } = await openServedBrowser()));
+after(() => closeServedBrowser({ server, profile, browser }));
 
 const isMusic = (l) => l.kind === "decode" && /\/music\//.test(l.file);
 

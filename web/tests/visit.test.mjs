@@ -6,8 +6,8 @@ import { mkdirSync, mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import {
-  AppPage, PHONE, TABLET, assertClean, desktopFrame, launchBrowser, meanDifference, newProfile,
-  removeProfile, serve, sleep, spread, stopServer,
+  AppPage, assertClean, closeServedBrowser, desktopFrame, meanDifference, openServedBrowser, PHONE,
+  sleep, spread, TABLET,
 } from "./harness.mjs";
 
 // Screenshots are kept where VORN_WEB_SHOTS says; otherwise they go once the tests are done.
@@ -15,15 +15,9 @@ const shots = process.env.VORN_WEB_SHOTS || mkdtempSync(join(tmpdir(), "vorn-web
 mkdirSync(shots, { recursive: true });
 
 let server, origin, profile, browser;
-before(async () => {
-  ({ server, origin } = await serve());
-  profile = newProfile();
-  browser = await launchBrowser(profile);
-});
+before(async () => ({ server, origin, profile, browser } = await openServedBrowser()));
 after(async () => {
-  await browser?.close();
-  await stopServer(server);
-  removeProfile(profile);
+  await closeServedBrowser({ server, profile, browser });
   if (!process.env.VORN_WEB_SHOTS) rmSync(shots, { recursive: true, force: true });
 });
 

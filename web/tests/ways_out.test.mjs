@@ -3,20 +3,12 @@
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import {
-  AppPage, answerGate, assertClean, launchBrowser, newProfile, removeProfile, serve, sleep, stopServer,
+  answerGate, AppPage, assertClean, closeServedBrowser, openServedBrowser, sleep,
 } from "./harness.mjs";
 
 let server, origin, profile, browser;
-before(async () => {
-  ({ server, origin } = await serve());
-  profile = newProfile();
-  browser = await launchBrowser(profile);
-});
-after(async () => {
-  await browser?.close();
-  await stopServer(server);
-  removeProfile(profile);
-});
+before(async () => ({ server, origin, profile, browser } = await openServedBrowser()));
+after(() => closeServedBrowser({ server, profile, browser }));
 
 const DAY = 24 * 60 * 60 * 1000;
 
