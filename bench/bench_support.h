@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "desktop/headless_session.h"
+#include "driver/headless_session.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_launch.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "desktop/launch_options.h"
+#include "driver/launch_options.h"
 
 // Opens the window and runs the app until it quits or the window is closed.
 int RunDesktop(const LaunchOptions& options);

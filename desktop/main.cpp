@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "desktop/desktop_run.h"
-#include "desktop/headless_session.h"
-#include "desktop/launch_options.h"
+#include "driver/headless_session.h"
+#include "driver/launch_options.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);

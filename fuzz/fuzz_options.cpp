@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "desktop/headless_session.h"
-#include "desktop/launch_options.h"
+#include "driver/headless_session.h"
+#include "driver/launch_options.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::vector<std::string> args(1);

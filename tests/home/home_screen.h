@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "desktop/headless_session.h"
+#include "driver/headless_session.h"
 #include "engine/engine.h"
 #include "engine/trace.h"
 #include "home/home_manager.h"

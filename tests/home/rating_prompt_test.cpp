@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/vorn_init.h"
-#include "desktop/headless_session.h"
+#include "driver/headless_session.h"
 #include "engine/engine.h"
 #include "engine/trace.h"
 #include "home/home_manager.h"

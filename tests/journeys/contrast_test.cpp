@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/vorn_init.h"
-#include "desktop/headless_session.h"
+#include "driver/headless_session.h"
 #include "engine/backends/sdl/screenshot.h"
 #include "engine/render_order.h"
 #include "engine/ui.h"

@@ -1,6 +1,6 @@
 // The driver's table of commands against what the README promises, and its checks on lines that
 // come through the session itself rather than a script.
-#include "desktop/driver_commands.h"
+#include "driver/driver_commands.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-#include "desktop/headless_session.h"
+#include "driver/headless_session.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_launch.h"
 

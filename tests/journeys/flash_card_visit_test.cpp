@@ -7,7 +7,7 @@
 
 #include "app/names_content.h"
 #include "app/vorn_init.h"
-#include "desktop/headless_session.h"
+#include "driver/headless_session.h"
 #include "engine/audio.h"
 #include "engine/ui.h"
 #include "flashcards/flow_view.h"

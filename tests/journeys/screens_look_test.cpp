@@ -16,7 +16,7 @@
 #include "app/names_content.h"
 #include "app/parental_gate.h"
 #include "app/vorn_init.h"
-#include "desktop/headless_session.h"
+#include "driver/headless_session.h"
 #include "engine/backends/sdl/screenshot.h"
 #include "engine/camera.h"
 #include "engine/render_order.h"

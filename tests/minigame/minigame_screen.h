@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/vorn_init.h"
-#include "desktop/headless_session.h"
+#include "driver/headless_session.h"
 #include "engine/audio.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/vorn_init.h"
-#include "desktop/headless_session.h"
+#include "driver/headless_session.h"
 #include "engine/backends/headless/headless_backend.h"
 #include "engine/backends/sdl/desktop_bridge.h"
 #include "engine/engine.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/vorn_init.h"
-#include "desktop/headless_session.h"
+#include "driver/headless_session.h"
 #include "engine/engine.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_launch.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "desktop/launch_options.h"
+#include "driver/launch_options.h"
 
 namespace testsupport {
 

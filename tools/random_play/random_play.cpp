@@ -9,7 +9,7 @@
 #include <set>
 
 #include "audio/background_music.h"
-#include "desktop/headless_session.h"
+#include "driver/headless_session.h"
 #include "engine/audio.h"
 #include "engine/idle_animation.h"
 #include "engine/ui.h"

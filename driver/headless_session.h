@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "desktop/clock_text.h"
-#include "desktop/launch_options.h"
-#include "desktop/script.h"
+#include "driver/clock_text.h"
+#include "driver/launch_options.h"
+#include "driver/script.h"
 #include "engine/backends/headless/headless_backend.h"
 #include "engine/engine.h"
 

@@ -1,9 +1,9 @@
-#include "desktop/script.h"
+#include "driver/script.h"
 
 #include <sstream>
 #include <string_view>
 
-#include "desktop/driver_commands.h"
+#include "driver/driver_commands.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "desktop/clock_text.h"
+#include "driver/clock_text.h"
 
 #include <optional>
 

@@ -1,4 +1,4 @@
-#include "desktop/headless_session.h"
+#include "driver/headless_session.h"
 
 #include <chrono>
 #include <cmath>
@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "app/names_content.h"
-#include "desktop/driver_commands.h"
+#include "driver/driver_commands.h"
 #include "engine/folder_lock.h"
 #include "engine/prefs_store.h"
 #include "startup/app_launch.h"

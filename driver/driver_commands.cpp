@@ -1,4 +1,4 @@
-#include "desktop/driver_commands.h"
+#include "driver/driver_commands.h"
 
 #include <algorithm>
 #include <cctype>
@@ -11,8 +11,8 @@
 #include "app/learning_keeper.h"
 #include "app/parental_gate.h"
 #include "app/vorn_init.h"
-#include "desktop/clock_text.h"
-#include "desktop/headless_session.h"
+#include "driver/clock_text.h"
+#include "driver/headless_session.h"
 #include "engine/backends/sdl/screenshot.h"
 #include "engine/dump.h"
 #include "engine/prefs_store.h"

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "desktop/script.h"
+#include "driver/script.h"
 
 class HeadlessSession;
 

@@ -1,4 +1,4 @@
-#include "desktop/launch_options.h"
+#include "driver/launch_options.h"
 
 #include <charconv>
 #include <cstdlib>
