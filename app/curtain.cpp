@@ -1,5 +1,6 @@
 #include "app/curtain.h"
 
+#include "app/scene_names.h"
 #include "app/vorn_init.h"
 #include "audio/background_music.h"
 #include "engine/engine.h"
@@ -61,7 +62,7 @@ void CurtainScreen::SlideDownTransition(float delay) {
 }
 
 eng::Routine CurtainScreen::DelayHome(float transitiontime) {
-  return curtain::LoadSceneAfter(engine(), transitiontime, "1_Homepage");
+  return curtain::LoadSceneAfter(engine(), transitiontime, scene_names::kHomepage);
 }
 
 void CurtainScreen::SlideUpTransition(float delay) {

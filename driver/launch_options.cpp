@@ -3,11 +3,24 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "app/scene_names.h"
+
 namespace {
 bool ParseInt(const std::string& s, long long lo, long long hi, long long& out) {
   const char* end = s.data() + s.size();
   auto [p, ec] = std::from_chars(s.data(), end, out);
   return ec == std::errc() && p == end && out >= lo && out <= hi;
+}
+
+// "option --scene needs 1_Homepage, 2_FlashCard, 3_MiniGame or 4_StarSky, got 'x'"
+std::string SceneNeeded(const std::string& got) {
+  std::string text = "option --scene needs ";
+  const auto& names = scene_names::kOpenable;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) text += i + 1 == names.size() ? " or " : ", ";
+    text += names[i];
+  }
+  return text + ", got '" + got + "'";
 }
 }  // namespace
 
@@ -68,11 +81,7 @@ eng::Result<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& ar
       if (missing(i, 1)) return needs(a, 1);
       o.scene = args[++i];
       // The start-up scene opens by itself; any other name would open nothing.
-      if (o.scene != "1_Homepage" && o.scene != "2_FlashCard" && o.scene != "3_MiniGame" &&
-          o.scene != "4_StarSky")
-        return eng::Failure{
-            "option --scene needs 1_Homepage, 2_FlashCard, 3_MiniGame or 4_StarSky, got '" +
-            o.scene + "'"};
+      if (!scene_names::IsOpenable(o.scene)) return eng::Failure{SceneNeeded(o.scene)};
     } else if (a == "--script") {
       if (missing(i, 1)) return needs(a, 1);
       o.script = args[++i];

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/scene_names.h"
 #include "driver/headless_session.h"
 #include "driver/launch_options.h"
 
@@ -28,9 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           std::abort();
     if (o.screenWidth < 1 || o.screenHeight < 1 || o.screenWidth > 16384 || o.screenHeight > 16384)
       std::abort();
-    if (!o.scene.empty() && o.scene != "1_Homepage" && o.scene != "2_FlashCard" &&
-        o.scene != "3_MiniGame")
-      std::abort();
+    if (!o.scene.empty() && !scene_names::IsOpenable(o.scene)) std::abort();
   }
   return 0;
 }

@@ -6,6 +6,7 @@
 #include "app/curtain.h"
 #include "app/parental_gate.h"
 #include "app/product_links.h"
+#include "app/scene_names.h"
 #include "app/store_links.h"
 #include "app/vorn_init.h"
 #include "audio/background_music.h"
@@ -219,15 +220,15 @@ void HomeManager::StarSky() {
   RemoveBackgroundMusic();
   AnimTime = 0.5f;
   if (SifatraTransition) curtain::Close(*SifatraTransition, AnimTime, 0);
-  StartRoutine(curtain::LoadSceneAfter(engine(), AnimTime + 0.5f, "4_StarSky"));
+  StartRoutine(curtain::LoadSceneAfter(engine(), AnimTime + 0.5f, scene_names::kStarSky));
 }
 
 eng::Routine HomeManager::DelaySifatra(float time) {
-  return curtain::LoadSceneAfter(engine(), time, "2_FlashCard");
+  return curtain::LoadSceneAfter(engine(), time, scene_names::kFlashCard);
 }
 
 eng::Routine HomeManager::DelayMiniGame(float time) {
-  return curtain::LoadSceneAfter(engine(), time, "3_MiniGame");
+  return curtain::LoadSceneAfter(engine(), time, scene_names::kMiniGame);
 }
 
 void HomeManager::RemoveBackgroundMusic() {

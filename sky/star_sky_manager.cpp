@@ -2,6 +2,7 @@
 
 #include "app/card_request.h"
 #include "app/learning_keeper.h"
+#include "app/scene_names.h"
 #include "app/vorn_init.h"
 #include "audio/background_music.h"
 #include "engine/engine.h"
@@ -100,5 +101,5 @@ void StarSky_Manager::OpenFlashCards() {
 }
 
 eng::Routine StarSky_Manager::DelayFlashCards(float wait) {
-  return curtain::LoadSceneAfter(engine(), wait, "2_FlashCard");
+  return curtain::LoadSceneAfter(engine(), wait, scene_names::kFlashCard);
 }

@@ -1,5 +1,6 @@
 #include "startup/scene_list.h"
 
+#include "app/scene_names.h"
 #include "flashcards/flashcard_scene.h"
 #include "home/home_scene.h"
 #include "minigame/minigame_scene.h"
@@ -8,8 +9,8 @@
 
 std::vector<eng::SceneDef> AppBuildList() {
   return {
-      {"0_Startup", BuildStartupScene},     {"1_Homepage", BuildHomeScene},
-      {"2_FlashCard", BuildFlashCardScene}, {"3_MiniGame", BuildMiniGameScene},
-      {"4_StarSky", BuildStarSkyScene},
+      {scene_names::kStartup, BuildStartupScene},     {scene_names::kHomepage, BuildHomeScene},
+      {scene_names::kFlashCard, BuildFlashCardScene}, {scene_names::kMiniGame, BuildMiniGameScene},
+      {scene_names::kStarSky, BuildStarSkyScene},
   };
 }

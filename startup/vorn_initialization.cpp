@@ -1,5 +1,6 @@
 #include "startup/vorn_initialization.h"
 
+#include "app/scene_names.h"
 #include "app/vorn_init.h"
 #include "engine/engine.h"
 
@@ -25,7 +26,7 @@ eng::Routine Vorn_Initialization::LoadNextScene() {
   engine().log().Info("Loading next scene");
   if (!sceneAfterStartup.empty() && engine().LoadScene(sceneAfterStartup)) {
     // Entered as from the home screen, through the curtain, so the screen shows as it would.
-    if (sceneAfterStartup != "1_Homepage") TransitionEffect::isTransitioning = true;
+    if (sceneAfterStartup != scene_names::kHomepage) TransitionEffect::isTransitioning = true;
     co_return;
   }
   engine().LoadScene(engine().activeSceneIndex() + 1);

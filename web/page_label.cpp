@@ -1,6 +1,7 @@
 #include "web/page_label.h"
 
 #include "app/names_content.h"
+#include "app/scene_names.h"
 #include "app/vorn_init.h"
 #include "engine/engine.h"
 #include "flashcards/flow_view.h"
@@ -10,13 +11,13 @@ PageDescription DescribePage(eng::Engine& engine) {
   PageDescription d;
   d.language = english ? "en" : "ms";
   const std::string scene = engine.activeSceneName();
-  if (scene == "1_Homepage") {
+  if (scene == scene_names::kHomepage) {
     d.label = english ? "99 Names of Allah: home" : "99 Nama Allah: laman utama";
-  } else if (scene == "3_MiniGame") {
+  } else if (scene == scene_names::kMiniGame) {
     d.label = english ? "Mini Game" : "Kuiz Mini";
-  } else if (scene == "4_StarSky") {
+  } else if (scene == scene_names::kStarSky) {
     d.label = english ? "Sky of Names" : "Langit Nama";
-  } else if (scene == "2_FlashCard") {
+  } else if (scene == scene_names::kFlashCard) {
     d.label = english ? "Flash Cards" : "Kad Imbas";
     const FlowView* view = engine.FindObjectOfType<FlowView>();
     const auto& names = NamesContent(engine.assets().root()).names;

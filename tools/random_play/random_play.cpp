@@ -8,6 +8,7 @@
 #include <random>
 #include <set>
 
+#include "app/scene_names.h"
 #include "audio/background_music.h"
 #include "driver/headless_session.h"
 #include "engine/audio.h"
@@ -114,7 +115,8 @@ class Player {
     } else if (kind < 84) {
       // Away from the target screen in a one-screen run, the back key leads home and the home
       // screen's own button back again; at home, the back key asks before quitting.
-      if (!options_.scene.empty() && options_.scene != "1_Homepage" && Pick(3) != 0) return;
+      if (!options_.scene.empty() && options_.scene != scene_names::kHomepage && Pick(3) != 0)
+        return;
       Run("key", {"back"});
     } else if (kind < 88) {
       Run("pause", {});
@@ -139,17 +141,17 @@ class Player {
   void ReturnToTarget() {
     const std::string now = engine().activeSceneName();
     if (now == options_.scene || engine().loadPending()) return;
-    if (options_.scene == "1_Homepage") {
+    if (options_.scene == scene_names::kHomepage) {
       session_->Wait(2.5);
       Run("key", {"back"});
       session_->Wait(2.5);
       return;
     }
-    if (now != "1_Homepage") return;
+    if (now != scene_names::kHomepage) return;
     if (session_->backend().headlessBridge().openDialog()) Run("dialog", {"dismiss"});
     session_->Wait(2.5);
-    const char* button =
-        options_.scene == "2_FlashCard" ? "Canvas/FlashCardButton" : "Canvas/MiniGameButton";
+    const char* button = options_.scene == scene_names::kFlashCard ? "Canvas/FlashCardButton"
+                                                                   : "Canvas/MiniGameButton";
     if (engine().FindByPath(button)) Run("tap", {button});
     session_->Wait(2.5);
   }

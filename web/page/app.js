@@ -5,7 +5,8 @@
 
 (function () {
   document.documentElement.classList.remove("no-js");
-  const scenes = ["1_Homepage", "2_FlashCard", "3_MiniGame"];
+  // The scenes `?scene=` may open: app/scene_names.h's kOpenable (a test holds the two alike).
+  const scenes = ["1_Homepage", "2_FlashCard", "3_MiniGame", "4_StarSky"];
   const scene = new URLSearchParams(location.search).get("scene");
   let ready = false;
   let dialogId = 0;
