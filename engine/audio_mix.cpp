@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string_view>
 
-#include "engine/audio.h"
+#include "engine/audio_device.h"
 #include "engine/time.h"
 #include "engine/trace.h"
 

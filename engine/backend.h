@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/audio.h"
+#include "engine/audio_device.h"
 #include "engine/device_clock.h"
 #include "engine/draw_list.h"
 #include "engine/math.h"

@@ -5,9 +5,10 @@
 
 #include "engine/assets.h"
 #include "engine/math.h"
-#include "engine/ui.h"
 
 namespace eng {
+
+enum class TextAlign { Left, Center, Right };
 
 // One frame as a list of pictures and texts in screen pixels, back to front. Backends draw it.
 struct DrawItem {

@@ -7,6 +7,7 @@
 
 #include "engine/assets.h"
 #include "engine/component.h"
+#include "engine/draw_list.h"
 #include "engine/easing.h"
 #include "engine/math.h"
 
@@ -48,8 +49,6 @@ class Image : public Graphic {
   // window wider than the design canvas shows no bars.
   bool coverScreen = false;
 };
-
-enum class TextAlign { Left, Center, Right };
 
 class Text : public Graphic {
   VORN_COMPONENT(Text)
