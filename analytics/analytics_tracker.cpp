@@ -5,7 +5,7 @@
 
 #include "analytics/usage_report.h"
 
-#include "engine/engine.h"
+#include "engine/scene/engine.h"
 
 namespace {
 eng::Json OrNull(const std::optional<std::string>& s) {

@@ -2,7 +2,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/component.h"
+#include "engine/scene/component.h"
 
 // An analytics event as the client takes it: category, action and an optional label.
 class EventHitBuilder {

@@ -1,6 +1,6 @@
 #include "analytics/track_event_manager.h"
 
-#include "engine/engine.h"
+#include "engine/scene/engine.h"
 
 void TrackEventManager::Awake() {
   eng::GameObject* ga = engine().FindWithTag("GA");

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "analytics/analytics_tracker.h"
-#include "engine/component.h"
-#include "engine/object.h"
+#include "engine/core/object.h"
+#include "engine/scene/component.h"
 
 // Lets scene content report a screen view or an event without code of its own, through the
 // analytics client on the object tagged "GA".

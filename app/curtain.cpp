@@ -3,7 +3,7 @@
 #include "app/scene_names.h"
 #include "app/vorn_init.h"
 #include "audio/background_music.h"
-#include "engine/engine.h"
+#include "engine/scene/engine.h"
 
 void CurtainCover::BeginClosing() {
   closing_ = true;

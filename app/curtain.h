@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "engine/component.h"
-#include "engine/game_object.h"
+#include "engine/scene/component.h"
+#include "engine/scene/game_object.h"
 
 // The curtain that covers every change between the screens: the leaving screen slides it down
 // over itself and loads the next scene; the arriving screen slides its own curtain away.

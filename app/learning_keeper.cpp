@@ -1,6 +1,6 @@
 #include "app/learning_keeper.h"
 
-#include "engine/engine.h"
+#include "engine/scene/engine.h"
 
 void LearningKeeper::Awake() {
   engine().DontDestroyOnLoad(gameObject());

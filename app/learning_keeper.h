@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "app/learning_record.h"
-#include "engine/component.h"
+#include "engine/scene/component.h"
 
 namespace eng {
 class Engine;

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/date_time.h"
-#include "engine/prefs_store.h"
-#include "engine/result.h"
+#include "engine/core/result.h"
+#include "engine/io/date_time.h"
+#include "engine/io/prefs_store.h"
 
 // What the app has seen of each name: when it was heard on a card, each quiz answer for it, and
 // a Leitner box derived from those answers. Nothing else is kept: no identifier of child or

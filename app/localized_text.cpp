@@ -1,8 +1,8 @@
 #include "app/localized_text.h"
 
 #include "app/vorn_init.h"
-#include "engine/game_object.h"
-#include "engine/ui.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/ui.h"
 
 void LocalizedText::OnEnable() {
   Apply();

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "engine/component.h"
+#include "engine/scene/component.h"
 
 // Scene content: a label that follows the app's language, English or Malay.
 class LocalizedText : public eng::Component {

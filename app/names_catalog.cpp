@@ -10,7 +10,7 @@
 #include <system_error>
 #include <utility>
 
-#include "engine/utf8.h"
+#include "engine/core/utf8.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/result.h"
+#include "engine/core/result.h"
 
 // One of the 99 names, as the flash cards and the quiz show it.
 struct DivineName {

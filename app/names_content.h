@@ -2,8 +2,8 @@
 #include <string>
 
 #include "app/names_catalog.h"
-#include "engine/assets.h"
-#include "engine/result.h"
+#include "engine/core/result.h"
+#include "engine/io/assets.h"
 
 // The names as both screens use them, read once from the asset folder, or why they cannot be
 // used. Start-up reads them first and stops on bad content, before any screen shows.

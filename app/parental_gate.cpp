@@ -2,7 +2,7 @@
 
 #include "app/number_words.h"
 #include "app/vorn_init.h"
-#include "engine/engine.h"
+#include "engine/scene/engine.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/component.h"
-#include "engine/game_object.h"
-#include "engine/ui.h"
+#include "engine/scene/component.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/ui.h"
 
 // A question for grown-ups that stands before everything that leaves the app (web pages, store
 // pages, the rating, the reminders switch): a sum of two numbers written in words, answered on

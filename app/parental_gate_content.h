@@ -1,6 +1,6 @@
 #pragma once
 #include "app/parental_gate.h"
-#include "engine/engine.h"
+#include "engine/scene/engine.h"
 
 namespace kit {
 

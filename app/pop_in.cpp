@@ -1,6 +1,6 @@
 #include "app/pop_in.h"
 
-#include "engine/engine.h"
+#include "engine/scene/engine.h"
 
 void PopIn::OnEnable() {
   eng::GameObject& o = gameObject();

@@ -1,6 +1,6 @@
 #pragma once
-#include "engine/component.h"
-#include "engine/easing.h"
+#include "engine/scene/component.h"
+#include "engine/time/easing.h"
 
 // Scene content: the object grows gently into place each time it is shown.
 class PopIn : public eng::Component {

@@ -2,7 +2,7 @@
 
 #include "app/store_links.h"
 #include "app/vorn_init.h"
-#include "engine/engine.h"
+#include "engine/scene/engine.h"
 
 std::string OpenPromotedProduct(eng::Engine& engine, int index) {
   switch (index) {

@@ -1,9 +1,9 @@
 #pragma once
 #include <string>
 
-#include "engine/audio.h"
-#include "engine/engine.h"
-#include "engine/ui.h"
+#include "engine/scene/audio.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/ui.h"
 
 // Small helpers for writing scene content: pictures, texts, buttons, music.
 namespace kit {

@@ -3,7 +3,7 @@
 #include "app/card_request.h"
 #include "app/parental_gate.h"
 #include "app/store_links.h"
-#include "engine/engine.h"
+#include "engine/scene/engine.h"
 
 void Vorn_Init::Go_Zandoo(eng::Engine& engine) {
   engine.bridge().OpenURL(std::string(store_links::kStoreDetails) + store_links::kZandooPackage);

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "analytics/analytics_tracker.h"
-#include "engine/object.h"
+#include "engine/core/object.h"
 
 namespace eng {
 class Engine;

@@ -1,6 +1,6 @@
 #include "audio/background_music.h"
 
-#include "engine/engine.h"
+#include "engine/scene/engine.h"
 
 void BackgroundMusic::Awake() {
   engine().DontDestroyOnLoad(gameObject());

@@ -1,6 +1,6 @@
 #pragma once
-#include "engine/audio.h"
-#include "engine/component.h"
+#include "engine/scene/audio.h"
+#include "engine/scene/component.h"
 
 // A screen's music. It outlives the scene change and, once asked, lowers its own volume step
 // by step and then destroys its object, so the music never stops abruptly.

@@ -1,6 +1,6 @@
 #include "audio/click_sound.h"
 
-#include "engine/game_object.h"
+#include "engine/scene/game_object.h"
 
 void ClickSound::Start() {
   audioSource = gameObject().GetComponent<eng::AudioSource>();

@@ -1,6 +1,6 @@
 #pragma once
-#include "engine/audio.h"
-#include "engine/component.h"
+#include "engine/scene/audio.h"
+#include "engine/scene/component.h"
 
 // Plays its sound whenever another collider enters this object's trigger volume.
 class ClickSound : public eng::Component {

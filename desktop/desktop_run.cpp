@@ -10,8 +10,8 @@
 #include "desktop/reminder_delivery.h"
 #include "engine/backends/sdl/desktop_backend.h"
 #include "engine/backends/sdl/first_frame.h"
-#include "engine/engine.h"
-#include "engine/folder_lock.h"
+#include "engine/io/folder_lock.h"
+#include "engine/scene/engine.h"
 #include "startup/app_launch.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <mutex>
 #include <string>
 
-#include "engine/platform_bridge.h"
+#include "engine/platform/platform_bridge.h"
 
 namespace dialogs {
 

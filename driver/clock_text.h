@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "engine/date_time.h"
-#include "engine/result.h"
+#include "engine/core/result.h"
+#include "engine/io/date_time.h"
 
 // "±HH:MM", an offset from UTC of at most 14 hours, in minutes.
 [[nodiscard]] eng::Result<int> ParseUtcOffset(const std::string& text);

@@ -14,8 +14,8 @@
 #include "driver/clock_text.h"
 #include "driver/headless_session.h"
 #include "engine/backends/sdl/screenshot.h"
-#include "engine/dump.h"
-#include "engine/prefs_store.h"
+#include "engine/io/prefs_store.h"
+#include "engine/scene/dump.h"
 
 namespace {
 

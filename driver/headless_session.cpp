@@ -9,8 +9,8 @@
 
 #include "app/names_content.h"
 #include "driver/driver_commands.h"
-#include "engine/folder_lock.h"
-#include "engine/prefs_store.h"
+#include "engine/io/folder_lock.h"
+#include "engine/io/prefs_store.h"
 #include "startup/app_launch.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "driver/launch_options.h"
 #include "driver/script.h"
 #include "engine/backends/headless/headless_backend.h"
-#include "engine/engine.h"
+#include "engine/scene/engine.h"
 
 // The real app on the virtual clock: frames of 1/60 s, fixed ticks of 1/50 s.
 class HeadlessSession {

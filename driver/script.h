@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/result.h"
+#include "engine/core/result.h"
 
 // One line of an automation script.
 struct ScriptLine {

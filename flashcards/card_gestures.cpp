@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/engine.h"
+#include "engine/scene/engine.h"
 #include "flashcards/flow_view.h"
 
 void DetectSimplePan::OnEnable() {

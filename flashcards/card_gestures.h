@@ -1,8 +1,8 @@
 #pragma once
-#include "engine/component.h"
-#include "engine/math.h"
-#include "engine/pan_gesture.h"
-#include "engine/ui.h"
+#include "engine/core/math.h"
+#include "engine/scene/component.h"
+#include "engine/scene/pan_gesture.h"
+#include "engine/scene/ui.h"
 
 // Drags the row of cards with a finger and lets it glide or snap when the finger lifts.
 class DetectSimplePan : public eng::Component {

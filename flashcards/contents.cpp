@@ -2,7 +2,7 @@
 
 #include "app/card_request.h"
 #include "app/vorn_init.h"
-#include "engine/engine.h"
+#include "engine/scene/engine.h"
 #include "flashcards/flow_view.h"
 
 namespace {

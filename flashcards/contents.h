@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets.h"
-#include "engine/component.h"
-#include "engine/game_object.h"
-#include "engine/ui.h"
+#include "engine/io/assets.h"
+#include "engine/scene/component.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/ui.h"
 
 class FlowView;
 

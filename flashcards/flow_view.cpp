@@ -9,9 +9,9 @@
 #include "app/product_links.h"
 #include "app/vorn_init.h"
 #include "audio/background_music.h"
-#include "engine/camera.h"
-#include "engine/engine.h"
-#include "engine/idle_animation.h"
+#include "engine/scene/camera.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/idle_animation.h"
 
 namespace {
 constexpr std::int32_t kLastCardIndex = 98;  // the window's fixed upper limit: a deck of 99

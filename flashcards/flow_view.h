@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "app/curtain.h"
-#include "engine/assets.h"
-#include "engine/audio.h"
-#include "engine/tween.h"
-#include "engine/ui.h"
+#include "engine/io/assets.h"
+#include "engine/scene/audio.h"
+#include "engine/scene/tween.h"
+#include "engine/scene/ui.h"
 #include "flashcards/singleton.h"
 
 // The flash-card screen's controller. The carousel half lays the 99 cards out as a cover flow

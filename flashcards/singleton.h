@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "engine/engine.h"
+#include "engine/scene/engine.h"
 
 // Single-instance access for a screen component: finds the one active instance in the loaded
 // scenes and remembers it until it is destroyed.

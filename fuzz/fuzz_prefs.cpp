@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "engine/prefs_store.h"
+#include "engine/io/prefs_store.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string content(reinterpret_cast<const char*>(data), size);

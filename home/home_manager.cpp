@@ -11,7 +11,7 @@
 #include "app/vorn_init.h"
 #include "audio/background_music.h"
 #include "dialogs/native_dialog_manager.h"
-#include "engine/engine.h"
+#include "engine/scene/engine.h"
 #include "home/social_links.h"
 
 void HomeManager::Awake() {

@@ -6,11 +6,11 @@
 #include "app/store_links.h"
 #include "dialogs/main_thread_inbox.h"
 #include "dialogs/native_dialog_manager.h"
-#include "engine/component.h"
-#include "engine/date_time.h"
-#include "engine/game_object.h"
-#include "engine/tween.h"
-#include "engine/ui.h"
+#include "engine/io/date_time.h"
+#include "engine/scene/component.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/tween.h"
+#include "engine/scene/ui.h"
 
 // The home screen's controller: reports the screen, keeps the rating-cycle bookkeeping, opens
 // the information panel over a dim layer, asks before the back key leaves the app, opens the

@@ -4,7 +4,7 @@
 #include "app/parental_gate_content.h"
 #include "app/product_links.h"
 #include "app/scene_kit.h"
-#include "engine/particles.h"
+#include "engine/scene/particles.h"
 #include "home/home_manager.h"
 #include "home/parent_page.h"
 #include "home/scene_calls.h"

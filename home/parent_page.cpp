@@ -2,7 +2,7 @@
 
 #include "app/learning_keeper.h"
 #include "app/vorn_init.h"
-#include "engine/engine.h"
+#include "engine/scene/engine.h"
 
 namespace {
 void SetText(const eng::Ref<eng::Text>& t, std::string s) {

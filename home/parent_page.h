@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/component.h"
-#include "engine/ui.h"
+#include "engine/scene/component.h"
+#include "engine/scene/ui.h"
 
 // The grown-up's page of the information panel, opened through the grown-up gate: how many
 // names are known, heard and due today, the days practised in the last four weeks, the five

@@ -1,6 +1,6 @@
 #pragma once
-#include "engine/component.h"
-#include "engine/ui.h"
+#include "engine/scene/component.h"
+#include "engine/scene/ui.h"
 
 // Scene content that calls operations on its own: once `delay` seconds after the scene starts,
 // then every `interval` seconds when that is positive.

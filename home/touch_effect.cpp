@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/camera.h"
-#include "engine/engine.h"
+#include "engine/scene/camera.h"
+#include "engine/scene/engine.h"
 
 void TouchEffect::FixedUpdate() {
   const auto& touches = engine().input().touches();

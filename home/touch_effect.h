@@ -2,11 +2,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/audio.h"
-#include "engine/component.h"
-#include "engine/game_object.h"
-#include "engine/math.h"
-#include "engine/particles.h"
+#include "engine/core/math.h"
+#include "engine/scene/audio.h"
+#include "engine/scene/component.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/particles.h"
 
 // Sparkles with a magic sound wherever one finger touches or drags; at most one sparkle every
 // 0.05 s.

@@ -6,7 +6,7 @@
 #include "app/learning_keeper.h"
 #include "app/parental_gate.h"
 #include "app/vorn_init.h"
-#include "engine/engine.h"
+#include "engine/scene/engine.h"
 #include "minigame/minigame_options.h"
 
 namespace {

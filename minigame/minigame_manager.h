@@ -6,11 +6,11 @@
 
 #include "app/curtain.h"
 #include "app/learning_record.h"
-#include "engine/assets.h"
-#include "engine/audio.h"
-#include "engine/date_time.h"
-#include "engine/math.h"
-#include "engine/ui.h"
+#include "engine/core/math.h"
+#include "engine/io/assets.h"
+#include "engine/io/date_time.h"
+#include "engine/scene/audio.h"
+#include "engine/scene/ui.h"
 #include "minigame/quiz_rules.h"
 
 // The mini game's controller: the quiz rounds, the answers and their feedback, the two modes

@@ -1,6 +1,6 @@
 #include "minigame/minigame_options.h"
 
-#include "engine/engine.h"
+#include "engine/scene/engine.h"
 #include "minigame/minigame_manager.h"
 
 void MiniGame_Options::CheckOption() {

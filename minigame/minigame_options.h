@@ -1,8 +1,8 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/component.h"
-#include "engine/tween.h"
+#include "engine/scene/component.h"
+#include "engine/scene/tween.h"
 
 class MiniGame_Manager;
 

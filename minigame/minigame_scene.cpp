@@ -2,7 +2,7 @@
 
 #include "app/names_content.h"
 #include "app/scene_kit.h"
-#include "engine/particles.h"
+#include "engine/scene/particles.h"
 #include "minigame/minigame_manager.h"
 #include "minigame/minigame_options.h"
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "engine/date_time.h"
+#include "engine/io/date_time.h"
 
 // The fixed tables of the quiz: cheers, the time bonus and the grades.
 namespace quiz {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/platform_bridge.h"
+#include "engine/platform/platform_bridge.h"
 
 // How precisely the Android side times a notification; travels as a 32-bit integer.
 enum class NotificationExecuteMode : std::int32_t {

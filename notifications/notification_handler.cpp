@@ -1,7 +1,7 @@
 #include "notifications/notification_handler.h"
 
 #include "app/vorn_init.h"
-#include "engine/engine.h"
+#include "engine/scene/engine.h"
 #include "notifications/reminder_switch.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/component.h"
+#include "engine/scene/component.h"
 #include "notifications/local_notification.h"
 
 // Keeps the series of reminders planned while the app is away: planned anew when the scene

@@ -1,7 +1,7 @@
 #include "notifications/reminder_switch.h"
 
 #include "app/vorn_init.h"
-#include "engine/engine.h"
+#include "engine/scene/engine.h"
 #include "notifications/local_notification.h"
 
 bool ReminderSwitch::RemindersOn(const eng::PrefsStore& prefs) {

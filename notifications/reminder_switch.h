@@ -1,7 +1,7 @@
 #pragma once
-#include "engine/component.h"
-#include "engine/prefs_store.h"
-#include "engine/ui.h"
+#include "engine/io/prefs_store.h"
+#include "engine/scene/component.h"
+#include "engine/scene/ui.h"
 
 // The parent's switch for the reminders, kept in the store like the sound switches (0 on, any
 // other value off). Off cancels every planned reminder at once; on plans them again the next

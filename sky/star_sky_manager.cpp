@@ -5,7 +5,7 @@
 #include "app/scene_names.h"
 #include "app/vorn_init.h"
 #include "audio/background_music.h"
-#include "engine/engine.h"
+#include "engine/scene/engine.h"
 
 namespace {
 constexpr eng::Color kDim{0.60f, 0.67f, 0.82f, 0.55f};

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "app/curtain.h"
-#include "engine/assets.h"
-#include "engine/audio.h"
-#include "engine/ui.h"
+#include "engine/io/assets.h"
+#include "engine/scene/audio.h"
+#include "engine/scene/ui.h"
 
 // The sky of 99 stars: each name is a star, dim until first heard, brighter as it climbs the
 // learning record's boxes, golden once known. A tap on a star speaks its name and shows its

@@ -2,8 +2,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/backend.h"
-#include "engine/engine.h"
+#include "engine/platform/backend.h"
+#include "engine/scene/engine.h"
 
 // What every front end (the window, the automation driver, the browser) starts the app with.
 struct AppLaunch {

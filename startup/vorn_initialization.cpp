@@ -2,7 +2,7 @@
 
 #include "app/scene_names.h"
 #include "app/vorn_init.h"
-#include "engine/engine.h"
+#include "engine/scene/engine.h"
 
 void Vorn_Initialization::Start() {
   StartRoutine(ShowSplashLogos());

@@ -1,7 +1,7 @@
 #pragma once
 #include "analytics/analytics_tracker.h"
-#include "engine/component.h"
-#include "engine/game_object.h"
+#include "engine/scene/component.h"
+#include "engine/scene/game_object.h"
 
 // The start-up scene's controller: hands over the analytics tracker, shows the splash logos,
 // restores the sound switches and opens the home screen.

@@ -3,7 +3,7 @@
 #include "app/names_content.h"
 #include "app/scene_names.h"
 #include "app/vorn_init.h"
-#include "engine/engine.h"
+#include "engine/scene/engine.h"
 #include "flashcards/flow_view.h"
 
 PageDescription DescribePage(eng::Engine& engine) {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/backend.h"
 #include "engine/backends/sdl/desktop_backend.h"
+#include "engine/platform/backend.h"
 #include "web/audio_gate.h"
 #include "web/clip_decoder.h"
 #include "web/web_bridge.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine.h"
-#include "engine/ui.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/ui.h"
 #include "startup/app_launch.h"
 #include "web/app_addresses.h"
 #include "web/page_label.h"

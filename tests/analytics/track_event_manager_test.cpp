@@ -12,8 +12,8 @@
 
 #include "analytics/analytics_tracker.h"
 #include "engine/backends/headless/headless_backend.h"
-#include "engine/engine.h"
-#include "engine/trace.h"
+#include "engine/core/trace.h"
+#include "engine/scene/engine.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

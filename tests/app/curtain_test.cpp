@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "app/vorn_init.h"
-#include "engine/audio.h"
+#include "engine/scene/audio.h"
 #include "tests/support/app_run.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include "app/scene_kit.h"
 #include "audio/background_music.h"
 #include "audio/click_sound.h"
-#include "engine/audio.h"
-#include "engine/collider.h"
+#include "engine/scene/audio.h"
+#include "engine/scene/collider.h"
 #include "tests/support/app_run.h"
 
 namespace {

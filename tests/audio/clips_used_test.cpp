@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets.h"
+#include "engine/io/assets.h"
 #include "tests/support/app_run.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_launch.h"

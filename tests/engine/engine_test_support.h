@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/backends/headless/headless_backend.h"
-#include "engine/engine.h"
+#include "engine/scene/engine.h"
 #include "tests/support/temp_dir.h"
 
 namespace eng::test {

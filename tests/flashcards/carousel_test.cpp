@@ -1,8 +1,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/camera.h"
-#include "engine/idle_animation.h"
+#include "engine/scene/camera.h"
+#include "engine/scene/idle_animation.h"
 #include "tests/flashcards/flashcard_screen.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/prefs_store.h"
+#include "engine/io/prefs_store.h"
 #include "tests/flashcards/flashcard_screen.h"
 
 namespace {

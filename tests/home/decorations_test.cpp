@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/input.h"
+#include "engine/platform/input.h"
 #include "home/touch_effect.h"
 #include "tests/home/home_screen.h"
 

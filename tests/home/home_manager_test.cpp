@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/vorn_init.h"
-#include "engine/date_time.h"
+#include "engine/io/date_time.h"
 #include "home/home_manager.h"
 #include "tests/support/app_run.h"
 

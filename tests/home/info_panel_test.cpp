@@ -4,7 +4,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/ui.h"
+#include "engine/scene/ui.h"
 #include "tests/home/home_screen.h"
 
 namespace {

@@ -8,8 +8,8 @@
 
 #include "app/vorn_init.h"
 #include "driver/headless_session.h"
-#include "engine/engine.h"
-#include "engine/trace.h"
+#include "engine/core/trace.h"
+#include "engine/scene/engine.h"
 #include "home/home_manager.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_launch.h"

@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/prefs_store.h"
-#include "engine/temp_file.h"
+#include "engine/io/prefs_store.h"
+#include "engine/io/temp_file.h"
 #include "tests/support/app_run.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "app/vorn_init.h"
-#include "engine/prefs_store.h"
-#include "engine/utf8.h"
+#include "engine/core/utf8.h"
+#include "engine/io/prefs_store.h"
 #include "tests/support/app_run.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "desktop/reminder_delivery.h"
 #include "engine/backends/sdl/desktop_bridge.h"
 #include "engine/backends/sdl/desktop_notices.h"
-#include "engine/temp_file.h"
+#include "engine/io/temp_file.h"
 #include "tests/support/private_bus.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_launch.h"

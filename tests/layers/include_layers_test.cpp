@@ -24,7 +24,7 @@ TEST(Layers, PlantedWrongWayIncludesAreNamedByFileAndLine) {
   const std::vector<std::string> wrong =
       layers::WrongWayIncludes(std::string(VORN_SOURCE_DIR) + "/tests/layers/fixture");
   EXPECT_EQ(wrong, (std::vector<std::string>{
-                       "engine/scheduler.h:3: engine may not include app/vorn_init.h",
+                       "engine/time/scheduler.h:3: engine/time may not include app/vorn_init.h",
                        "flashcards/flow_view.h:2: flashcards may not include home/home_manager.h",
                        "home/home_manager.cpp:4: home may not include flashcards/flow_view.h",
                        "kiosk/kiosk_main.cpp:1: folder 'kiosk' has no row in the layer table",

@@ -16,8 +16,8 @@
 #include "driver/headless_session.h"
 #include "engine/backends/headless/headless_backend.h"
 #include "engine/backends/sdl/desktop_bridge.h"
-#include "engine/engine.h"
-#include "engine/trace.h"
+#include "engine/core/trace.h"
+#include "engine/scene/engine.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_launch.h"
 

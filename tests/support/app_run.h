@@ -13,7 +13,7 @@
 
 #include "app/vorn_init.h"
 #include "driver/headless_session.h"
-#include "engine/engine.h"
+#include "engine/scene/engine.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_launch.h"
 

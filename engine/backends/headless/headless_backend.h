@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/backend.h"
-#include "engine/time.h"
+#include "engine/platform/backend.h"
+#include "engine/time/time.h"
 
 namespace eng {
 

@@ -9,7 +9,7 @@
 #include <iostream>
 #include <stdexcept>
 
-#include "engine/engine.h"
+#include "engine/scene/engine.h"
 
 namespace eng {
 

@@ -6,11 +6,11 @@
 #include <optional>
 #include <string>
 
-#include "engine/assets.h"
-#include "engine/backend.h"
 #include "engine/backends/sdl/desktop_bridge.h"
 #include "engine/backends/sdl/sdl_audio.h"
 #include "engine/backends/sdl/sdl_renderer.h"
+#include "engine/io/assets.h"
+#include "engine/platform/backend.h"
 
 struct SDL_Window;
 struct SDL_Renderer;

@@ -12,8 +12,8 @@
 #include <cstring>
 #include <filesystem>
 
-#include "engine/regular_file.h"
-#include "engine/temp_file.h"
+#include "engine/io/regular_file.h"
+#include "engine/io/temp_file.h"
 
 extern char** environ;
 

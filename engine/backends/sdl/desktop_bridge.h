@@ -10,7 +10,7 @@
 
 #include "engine/backends/sdl/reminder_plan.h"
 #include "engine/backends/sdl/reminder_timer.h"
-#include "engine/platform_bridge.h"
+#include "engine/platform/platform_bridge.h"
 
 struct SDL_Window;
 

@@ -5,8 +5,8 @@
 #include <charconv>
 #include <string_view>
 
-#include "engine/date_time.h"
-#include "engine/utf8.h"
+#include "engine/core/utf8.h"
+#include "engine/io/date_time.h"
 
 namespace eng {
 

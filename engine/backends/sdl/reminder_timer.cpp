@@ -11,8 +11,8 @@
 #include <filesystem>
 
 #include "engine/backends/sdl/session_bus.h"
-#include "engine/temp_file.h"
-#include "engine/utf8.h"
+#include "engine/core/utf8.h"
+#include "engine/io/temp_file.h"
 
 namespace eng {
 

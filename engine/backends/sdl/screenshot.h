@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "engine/assets.h"
-#include "engine/draw_list.h"
+#include "engine/io/assets.h"
+#include "engine/platform/draw_list.h"
 
 namespace eng {
 

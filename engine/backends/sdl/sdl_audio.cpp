@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/audio_mix.h"
 #include "engine/backends/sdl/music_duck.h"
+#include "engine/scene/audio_mix.h"
 
 namespace eng {
 

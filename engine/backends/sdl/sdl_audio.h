@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-#include "engine/audio.h"
+#include "engine/scene/audio.h"
 
 struct Mix_Chunk;
 

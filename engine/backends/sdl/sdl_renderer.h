@@ -5,8 +5,8 @@
 #include <string>
 #include <unordered_map>
 
-#include "engine/assets.h"
-#include "engine/draw_list.h"
+#include "engine/io/assets.h"
+#include "engine/platform/draw_list.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;

@@ -1,0 +1,19 @@
+#pragma once
+#include "engine/io/assets.h"
+
+namespace eng {
+
+// Where sound goes: the desktop mixes it for real, the headless backend records it.
+class AudioDevice {
+ public:
+  virtual ~AudioDevice() = default;
+  // Returns a voice handle (>= 0), or -1 when the clip cannot be played.
+  virtual int Play(const AudioClip& clip, float volume, bool loop) = 0;
+  virtual void Stop(int voice) = 0;
+  virtual void SetVolume(int voice, float volume) = 0;
+  // Lowers the music (clips of the "music/" folder) to `gain` (0..1) with a short ramp, or
+  // brings it back with 1; beside the volume of each voice, which stays as it was set.
+  virtual void SetMusicDuck(float gain) = 0;
+};
+
+}  // namespace eng
