@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
+#include <SDL_ttf.h>
 
 #include <cstdio>
 
@@ -10,6 +11,16 @@
 #include "engine/backends/sdl/sdl_renderer.h"
 
 namespace {
+
+// SDL_ttf started for one benchmark, as the window and the screenshots start it: without it no
+// text is drawn at all.
+class TextDrawing {
+ public:
+  TextDrawing() { TTF_Init(); }
+  ~TextDrawing() { TTF_Quit(); }
+  TextDrawing(const TextDrawing&) = delete;
+  TextDrawing& operator=(const TextDrawing&) = delete;
+};
 
 // Launches and runs until the home screen shows.
 void ShowHome(HeadlessSession& s) {
@@ -51,6 +62,7 @@ double ResidentBytes() {
 // Entering the screen as a person sees it: the frame that builds the deck and the first
 // frame drawn (pictures loaded, calligraphy and texts rendered), beside the home screen drawn.
 void BM_EnterFlashCardsAndDraw(benchmark::State& state) {
+  const TextDrawing text;
   double added = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -108,21 +120,77 @@ class Drag {
 // One frame of a finger drag: the engine's update plus drawing the frame with the same renderer
 // the window uses (software, offscreen).
 void BM_DragFrame(benchmark::State& state) {
+  const TextDrawing text;
   Drag drag;
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_RGBA32);
   SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
   {
     eng::SdlRenderer renderer(sdl, drag.engine().assets());
     renderer.Draw(drag.engine().BuildDrawList());  // warm the caches of what is on screen
+    const int before = renderer.rasterisations();
     for (auto _ : state) {
       drag.NextFrame();
       renderer.Draw(drag.engine().BuildDrawList());
     }
+    // Pictures and texts made during the drag: each one is a render and a texture upload.
+    state.counters["rasterised_per_frame"] =
+        static_cast<double>(renderer.rasterisations() - before) /
+        static_cast<double>(state.iterations());
   }
   SDL_DestroyRenderer(sdl);
   SDL_FreeSurface(surface);
 }
 BENCHMARK(BM_DragFrame)->Unit(benchmark::kMicrosecond);
+
+// A sweep across the deck as a finger on a phone makes it: from 85 % to 15 % of the width in
+// 72 frames and back, lifting the finger in between, drawn on a phone's screen. Cards come into
+// view and every visible card changes its size on screen every frame.
+void BM_DragSweepFrame(benchmark::State& state) {
+  constexpr int kW = 1080, kH = 2400, kFrames = 72;
+  const TextDrawing text;
+  LaunchOptions options = BenchOptions("2_FlashCard");
+  options.screenWidth = kW;
+  options.screenHeight = kH;
+  HeadlessSession s(options);
+  s.Launch();
+  s.Frame();
+  s.Wait(4.5);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+  {
+    eng::SdlRenderer renderer(sdl, s.engine().assets());
+    renderer.Draw(s.engine().BuildDrawList());
+    const int before = renderer.rasterisations(), opened = renderer.fontOpens();
+    int frame = 0;
+    bool leftward = true;
+    for (auto _ : state) {
+      const float from = leftward ? 0.85f : 0.15f, to = leftward ? 0.15f : 0.85f;
+      const eng::Vec2 at{kW * (from + (to - from) * static_cast<float>(frame) / kFrames),
+                         kH * 0.5f};
+      if (frame == 0)
+        s.engine().input().PointerDown(0, at);
+      else
+        s.engine().input().PointerMove(0, at);
+      if (frame == kFrames) {
+        s.engine().input().PointerUp(0, at);
+        frame = 0;
+        leftward = !leftward;
+      } else {
+        ++frame;
+      }
+      s.Frame();
+      renderer.Draw(s.engine().BuildDrawList());
+    }
+    state.counters["rasterised_per_frame"] =
+        static_cast<double>(renderer.rasterisations() - before) /
+        static_cast<double>(state.iterations());
+    state.counters["fonts_opened_per_frame"] = static_cast<double>(renderer.fontOpens() - opened) /
+                                               static_cast<double>(state.iterations());
+  }
+  SDL_DestroyRenderer(sdl);
+  SDL_FreeSurface(surface);
+}
+BENCHMARK(BM_DragSweepFrame)->Unit(benchmark::kMicrosecond);
 
 // The frame's update plus building what is drawn: the work a GPU-backed window does on the CPU
 // before the renderer submits it.

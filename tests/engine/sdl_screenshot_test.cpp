@@ -342,6 +342,15 @@ TEST_F(SdlRendererCacheTest, ATweenRasterisesAFewTimesNotEveryFrame) {
   EXPECT_EQ(r.rasterisations(), before + 2);
 }
 
+TEST_F(SdlRendererCacheTest, ATextThatShrinksToFitIsDrawnOnlyAtTheSizeItSettlesOn) {
+  SdlRenderer r(renderer_, assets_);
+  // Wrapped at 200 pixels, it fits 60 pixels of height only some thirty sizes down.
+  r.Draw(ListOf(400, 400, kClear,
+                {TextItem("The Most Gracious, the Most Merciful", {0, 0, 200, 60}, 60, 10)}));
+  EXPECT_EQ(r.rasterisations(), 1);
+  EXPECT_LE(r.fontOpens(), 2) << "one font to measure with and one to draw with";
+}
+
 TEST_F(SdlRendererCacheTest, TexturesBeyondTheBudgetAreFreedOldestFirst) {
   // Room for about two 256 x 128 pictures.
   SdlRenderer r(renderer_, assets_, {}, 300'000);

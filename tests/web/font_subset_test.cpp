@@ -8,55 +8,14 @@
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <regex>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/support/app_texts.h"
+
 namespace {
-
-std::string ReadFile(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// Every field of the names file, and every string literal of the product's sources (a superset
-// of what is drawn: log lines and keys come along, which costs nothing).
-std::set<std::string> AppTexts() {
-  std::set<std::string> texts{"0123456789"};
-  std::istringstream names(ReadFile(std::filesystem::path(VORN_SOURCE_DIR) / "content/names.tsv"));
-  for (std::string line; std::getline(names, line);) {
-    std::istringstream fields(line);
-    for (std::string f; std::getline(fields, f, '\t');)
-      if (!f.empty()) texts.insert(f);
-  }
-  static const std::regex literal(R"re("((?:[^"\\\n]|\\.)*)")re");
-  // Every folder of the product's code: each has its own CMakeLists.txt.
-  const std::set<std::string> notProduct{"tests", "tools", "fuzz", "bench", "content"};
-  const std::filesystem::path root(VORN_SOURCE_DIR);
-  for (const auto& top : std::filesystem::directory_iterator(root)) {
-    const std::string name = top.path().filename().string();
-    if (!top.is_directory() || notProduct.count(name) || name.starts_with(".") ||
-        name.starts_with("build") || !std::filesystem::exists(top.path() / "CMakeLists.txt"))
-      continue;
-    for (const auto& e : std::filesystem::recursive_directory_iterator(top.path())) {
-      if (e.path().string().find("/node_modules/") != std::string::npos) continue;
-      const auto ext = e.path().extension();
-      if (ext != ".cpp" && ext != ".h") continue;
-      const std::string code = ReadFile(e.path());
-      for (std::sregex_iterator m(code.begin(), code.end(), literal), end; m != end; ++m) {
-        const std::string text = std::regex_replace((*m)[1].str(), std::regex(R"(\\.)"), " ");
-        if (text.find_first_not_of(' ') != std::string::npos) texts.insert(text);
-      }
-    }
-  }
-  return texts;
-}
 
 std::vector<char32_t> CodePoints(const std::string& utf8) {
   std::vector<char32_t> out;
@@ -96,7 +55,7 @@ bool SamePixels(SDL_Surface* a, SDL_Surface* b) {
 
 TEST(WebFonts, EachCutFontDrawsEveryTextOfTheAppAsTheFullFontDoes) {
   ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
-  const std::set<std::string> texts = AppTexts();
+  const std::set<std::string> texts = testsupport::AppTexts(VORN_SOURCE_DIR);
   ASSERT_GT(texts.size(), 99u * 4);
   struct Face {
     const char* file;

@@ -1,5 +1,7 @@
 #include "engine/backends/sdl/sdl_renderer.h"
 
+#include "engine/backends/sdl/text_measure.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -16,7 +18,7 @@ namespace {
 // The calligraphy is rendered once, large, and scaled down into its rectangle.
 constexpr int kCalligraphyPx = 160;
 constexpr int kMaxTextureSide = 4096;
-constexpr std::size_t kMaxOpenFonts = 24;
+constexpr std::size_t kMaxOpenFonts = 32;
 
 Uint8 ToByte(float v) {
   return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
@@ -41,7 +43,9 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Assets& assets, Assets::LogFn l
 
 SdlRenderer::~SdlRenderer() {
   for (auto& [key, t] : textures_) SDL_DestroyTexture(t.texture);
-  for (auto& [key, f] : fonts_) TTF_CloseFont(f);
+  for (auto& [key, f] : fonts_) TTF_CloseFont(f.font);
+  for (auto& [face, m] : measuring_)
+    if (m.font) TTF_CloseFont(m.font);
 }
 
 int SdlRenderer::SvgBucketWidth(float neededWidth) {
@@ -240,25 +244,49 @@ const SdlRenderer::Texture* SdlRenderer::BakedTexture(const SpriteAsset& s, floa
   return Store(key, surface);
 }
 
-TTF_Font* SdlRenderer::Font(FontFace face, int px) {
-  const std::pair<int, int> key{FaceIndex(face), px};
-  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-  if (fonts_.size() >= kMaxOpenFonts) {
-    // Textures keep what was drawn, so closing every font costs only reopening the few in use.
-    for (auto& [k, f] : fonts_) TTF_CloseFont(f);
-    fonts_.clear();
-  }
+TTF_Font* SdlRenderer::OpenFont(FontFace face, int px) {
   const std::string path = assets_.FontPath(face);
   TTF_Font* font = TTF_OpenFont(path.c_str(), px);
   if (!font) {
     LogOnce("Cannot open font " + path + ": " + TTF_GetError());
     return nullptr;
   }
+  ++fontOpens_;
   // Hinting snaps outlines to the pixel grid, which pulls Arabic marks out of place at large
   // sizes; the text is smooth enough without it.
   TTF_SetFontHinting(font, TTF_HINTING_LIGHT_SUBPIXEL);
-  fonts_[key] = font;
   return font;
+}
+
+TTF_Font* SdlRenderer::Font(FontFace face, int px) {
+  const std::pair<int, int> key{FaceIndex(face), px};
+  if (auto it = fonts_.find(key); it != fonts_.end()) {
+    it->second.lastUsed = ++fontUses_;
+    return it->second.font;
+  }
+  if (fonts_.size() >= kMaxOpenFonts) {
+    // A font keeps the glyphs it has drawn, so the one used longest ago goes.
+    auto oldest = std::min_element(fonts_.begin(), fonts_.end(), [](const auto& a, const auto& b) {
+      return a.second.lastUsed < b.second.lastUsed;
+    });
+    TTF_CloseFont(oldest->second.font);
+    fonts_.erase(oldest);
+  }
+  TTF_Font* font = OpenFont(face, px);
+  if (font) fonts_[key] = {font, ++fontUses_};
+  return font;
+}
+
+TTF_Font* SdlRenderer::MeasuringFont(FontFace face, int px) {
+  MeasuringFace& m = measuring_[FaceIndex(face)];
+  if (!m.font) {
+    m.font = OpenFont(face, px);
+    m.px = px;
+    return m.font;
+  }
+  if (m.px != px && TTF_SetFontSize(m.font, px) != 0) return nullptr;
+  m.px = px;
+  return m.font;
 }
 
 void SdlRenderer::PrepareShaping(TTF_Font* font, bool rightToLeft, FontFace face) {
@@ -326,21 +354,27 @@ const SdlRenderer::Texture* SdlRenderer::TextTexture(const DrawItem& item) {
                              std::to_string(std::lround(item.dest.h)) + "/" + shape + item.text;
   if (auto it = fittedPx_.find(fitKey); it != fittedPx_.end()) return render(it->second);
 
-  for (int px = top;; --px) {
-    const Texture* t = render(px);
-    if (!t) return nullptr;
-    const bool fits = static_cast<float>(t->h) <= item.dest.h + 0.5f &&
-                      static_cast<float>(t->w) <= item.dest.w + 0.5f;
-    if (fits || px <= bottom) {
-      if (!fits)
-        LogOnce("Text \"" + item.text + "\" does not fit its " +
-                std::to_string(std::lround(item.dest.w)) + " x " +
-                std::to_string(std::lround(item.dest.h)) + " box");
-      if (fittedPx_.size() > 4096) fittedPx_.clear();
-      fittedPx_[fitKey] = px;
-      return t;
-    }
+  // The largest size from the top down whose picture fits the box, measured without drawing.
+  int px = top;
+  bool fits = false;
+  for (;; --px) {
+    TTF_Font* font = MeasuringFont(item.font, px);
+    if (!font) break;
+    PrepareShaping(font, item.rightToLeft, item.font);
+    const auto size = MeasureText(font, item.text, wrap, align == TTF_WRAPPED_ALIGN_LEFT);
+    // SDL_ttf will not draw it at all: drawing at the top size says why, once.
+    if (!size) return render(top);
+    fits = static_cast<float>(size->h) <= item.dest.h + 0.5f &&
+           static_cast<float>(size->w) <= item.dest.w + 0.5f;
+    if (fits || px <= bottom) break;
   }
+  if (!fits)
+    LogOnce("Text \"" + item.text + "\" does not fit its " +
+            std::to_string(std::lround(item.dest.w)) + " x " +
+            std::to_string(std::lround(item.dest.h)) + " box");
+  if (fittedPx_.size() > 4096) fittedPx_.clear();
+  fittedPx_[fitKey] = px;
+  return render(px);
 }
 
 }  // namespace eng

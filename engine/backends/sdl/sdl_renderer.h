@@ -35,6 +35,7 @@ class SdlRenderer {
   [[nodiscard]] std::size_t textureBytes() const { return textureBytes_; }
   [[nodiscard]] std::size_t textureCount() const { return textures_.size(); }
   [[nodiscard]] int rasterisations() const { return rasterisations_; }
+  [[nodiscard]] int fontOpens() const { return fontOpens_; }
 
   // SVG pictures are rasterised at a width rounded up to one of these steps, so that a tween
   // that changes the size a little does not rasterise again every frame.
@@ -61,7 +62,11 @@ class SdlRenderer {
   const Texture* Store(const std::string& key, SDL_Surface* surface);
   void Evict();
   void CopyTexture(const Texture& t, const RectF& dst, const DrawItem& item);
+  TTF_Font* OpenFont(FontFace face, int px);
+  // A font of this face and size for drawing, kept open while it is in use.
   TTF_Font* Font(FontFace face, int px);
+  // One font per face, resized for each measurement: measuring opens no fonts.
+  TTF_Font* MeasuringFont(FontFace face, int px);
   // Sets the shaping direction and script of a font before a render; logs once if it fails.
   void PrepareShaping(TTF_Font* font, bool rightToLeft, FontFace face);
   void LogOnce(const std::string& line);
@@ -74,7 +79,18 @@ class SdlRenderer {
   std::uint64_t frame_ = 0;
   int rasterisations_ = 0;
   std::unordered_map<std::string, Texture> textures_;
-  std::map<std::pair<int, int>, TTF_Font*> fonts_;
+  struct OpenedFont {
+    TTF_Font* font = nullptr;
+    std::uint64_t lastUsed = 0;
+  };
+  std::map<std::pair<int, int>, OpenedFont> fonts_;  // by face and size
+  std::uint64_t fontUses_ = 0;
+  struct MeasuringFace {
+    TTF_Font* font = nullptr;
+    int px = 0;
+  };
+  std::map<int, MeasuringFace> measuring_;  // by face
+  int fontOpens_ = 0;
   // The size a text settled on after shrinking to fit, by everything that decides it.
   std::unordered_map<std::string, int> fittedPx_;
   std::map<std::string, bool> logged_;
