@@ -351,6 +351,55 @@ TEST_F(SdlRendererCacheTest, ATextThatShrinksToFitIsDrawnOnlyAtTheSizeItSettlesO
   EXPECT_LE(r.fontOpens(), 2) << "one font to measure with and one to draw with";
 }
 
+// The pixels a renderer drew into its surface.
+std::vector<Uint32> PixelsOf(SDL_Renderer* renderer, SDL_Surface* surface) {
+  SDL_RenderFlush(renderer);
+  const auto* p = static_cast<const Uint32*>(surface->pixels);
+  return {p, p + static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h)};
+}
+
+TEST_F(SdlRendererCacheTest, TextsThatChangeSizeEveryFrameAreDrawnAFewAFrameAndExactlyOnceStill) {
+  SdlRenderer r(renderer_, assets_);
+  const char* texts[] = {"Ar-Rahman", "The Most Gracious", "Al-Malik",
+                         "The King",  "Ar-Rahim",          "12"};
+  auto frame = [&](float grow) {
+    std::vector<DrawItem> items;
+    for (int i = 0; i < 6; ++i)
+      items.push_back(TextItem(texts[i], {10, 10 + 60.f * i, 300 * grow, 50 * grow}, 30 * grow,
+                               20 * grow, TextAlign::Left));
+    return ListOf(400, 400, kClear, items);
+  };
+  r.Draw(frame(1));
+  EXPECT_EQ(r.rasterisations(), 6) << "a text seen for the first time is always drawn";
+  // Cards coming closer: every text a little larger each frame.
+  for (int f = 1; f <= 20; ++f) {
+    const int before = r.rasterisations();
+    r.Draw(frame(1 + 0.01f * static_cast<float>(f)));
+    EXPECT_LE(r.rasterisations() - before, SdlRenderer::kDefaultTextsPerFrame) << "frame " << f;
+  }
+  // A jump too far to stretch a near size: drawn anew at once, whatever the frame has drawn.
+  {
+    const int before = r.rasterisations();
+    r.Draw(frame(1.5f));
+    EXPECT_EQ(r.rasterisations() - before, 6);
+  }
+  // Held still, every text is soon drawn at its own size: the same pixels as a fresh renderer's.
+  r.Draw(frame(1.3f));
+  for (int f = 0; f < 6; ++f) r.Draw(frame(1.31f));
+  const std::vector<Uint32> settled = PixelsOf(renderer_, surface_);
+  SDL_Surface* freshSurface =
+      SDL_CreateRGBSurfaceWithFormat(0, 400, 400, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Renderer* freshRenderer = SDL_CreateSoftwareRenderer(freshSurface);
+  {
+    SdlRenderer fresh(freshRenderer, assets_);
+    fresh.SetTextsPerFrame(SdlRenderer::kEveryText);
+    fresh.Draw(frame(1.31f));
+  }
+  EXPECT_TRUE(settled == PixelsOf(freshRenderer, freshSurface));
+  SDL_DestroyRenderer(freshRenderer);
+  SDL_FreeSurface(freshSurface);
+}
+
 TEST_F(SdlRendererCacheTest, TexturesBeyondTheBudgetAreFreedOldestFirst) {
   // Room for about two 256 x 128 pictures.
   SdlRenderer r(renderer_, assets_, {}, 300'000);

@@ -30,6 +30,7 @@ bool SaveScreenshot(const DrawList& list, Assets& assets, const std::string& png
   } else {
     {
       SdlRenderer draw(renderer, assets, log);
+      draw.SetTextsPerFrame(SdlRenderer::kEveryText);
       draw.Draw(list);
       SDL_RenderFlush(renderer);
     }

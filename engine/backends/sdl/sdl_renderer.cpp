@@ -19,6 +19,8 @@ namespace {
 constexpr int kCalligraphyPx = 160;
 constexpr int kMaxTextureSide = 4096;
 constexpr std::size_t kMaxOpenFonts = 32;
+// A text that changes size is drawn anew at most once in this many frames.
+constexpr std::uint64_t kRedrawAfterFrames = 4;
 
 Uint8 ToByte(float v) {
   return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
@@ -64,6 +66,7 @@ void SdlRenderer::LogOnce(const std::string& line) {
 
 void SdlRenderer::Draw(const DrawList& list) {
   ++frame_;
+  textsDrawnThisFrame_ = 0;
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, ToByte(list.clear.r), ToByte(list.clear.g),
@@ -120,14 +123,13 @@ void SdlRenderer::DrawPicture(const DrawItem& item) {
 
 void SdlRenderer::DrawText(const DrawItem& item) {
   if (item.text.empty() || !(item.fontPx > 0)) return;
-  const Texture* t = TextTexture(item);
-  if (!t) return;
+  const TextPicture p = TextTexture(item);
+  if (!p.texture) return;
   const RectF& d = item.dest;
-  const auto w = static_cast<float>(t->w), h = static_cast<float>(t->h);
-  float x = d.x + (d.w - w) / 2;
+  float x = d.x + (d.w - p.w) / 2;
   if (item.align == TextAlign::Left) x = d.x;
-  if (item.align == TextAlign::Right) x = d.x + d.w - w;
-  CopyTexture(*t, {x, d.y + (d.h - h) / 2, w, h}, item);
+  if (item.align == TextAlign::Right) x = d.x + d.w - p.w;
+  CopyTexture(*p.texture, {x, d.y + (d.h - p.h) / 2, p.w, p.h}, item);
 }
 
 void SdlRenderer::CopyTexture(const Texture& t, const RectF& dst, const DrawItem& item) {
@@ -319,62 +321,111 @@ const SdlRenderer::Texture* SdlRenderer::CalligraphyTexture(const SpriteAsset& s
   return Store(key, surface);
 }
 
-const SdlRenderer::Texture* SdlRenderer::TextTexture(const DrawItem& item) {
+SdlRenderer::TextPicture SdlRenderer::TextTexture(const DrawItem& item) {
   const int wrap = std::max(0, static_cast<int>(std::floor(item.dest.w)));
   const bool rtl = IsRightToLeft(item.rightToLeft, item.font);
   const int align = item.align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
                     : item.align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                      : TTF_WRAPPED_ALIGN_CENTER;
-  const std::string shape = std::to_string(FaceIndex(item.font)) + (rtl ? "r" : "l") +
-                            std::to_string(align) + "w" + std::to_string(wrap) + ":";
+  // The same text in the same face and layout, at any size and wrap.
+  const std::string look =
+      std::to_string(FaceIndex(item.font)) + (rtl ? "r" : "l") + std::to_string(align) + ":";
+  const std::string shape = look + "w" + std::to_string(wrap) + ":";
+  const Fit fit = FitText(item, shape, wrap, align);
+  const std::string key = "txt:" + std::to_string(fit.px) + "/" + shape + item.text;
+  if (const Texture* t = Find(key)) return {t, static_cast<float>(t->w), static_cast<float>(t->h)};
 
-  auto render = [&](int px) -> const Texture* {
-    const std::string key = "txt:" + std::to_string(px) + "/" + shape + item.text;
-    if (const Texture* t = Find(key)) return t;
-    TTF_Font* font = Font(item.font, px);
-    if (!font) return nullptr;
-    PrepareShaping(font, item.rightToLeft, item.font);
-    TTF_SetFontWrappedAlign(font, align);
-    const SDL_Color white{255, 255, 255, 255};
-    SDL_Surface* surface = wrap > 0 ? TTF_RenderUTF8_Blended_Wrapped(font, item.text.c_str(), white,
-                                                                     static_cast<Uint32>(wrap))
-                                    : TTF_RenderUTF8_Blended(font, item.text.c_str(), white);
-    if (!surface) {
-      LogOnce("Cannot render text \"" + item.text + "\": " + TTF_GetError());
-      return nullptr;
+  // A text on a card that moves in depth has a new size every frame, and drawing each costs
+  // more than a frame has. Beyond a few a frame, or when this text was drawn a moment ago, the
+  // picture of a size near this one is stretched to this size until a later frame draws it.
+  const std::string lookKey = look + item.text;
+  TextSizes& drawn = textSizes_[lookKey];
+  const bool drawnLately = drawn.lastDrawn > 0 && frame_ - drawn.lastDrawn < kRedrawAfterFrames;
+  if (fit.size && (textsDrawnThisFrame_ >= textsPerFrame_ || drawnLately)) {
+    if (const Texture* s = NearSize(lookKey, *fit.size))
+      return {s, static_cast<float>(fit.size->w), static_cast<float>(fit.size->h)};
+  }
+  TTF_Font* font = Font(item.font, fit.px);
+  if (!font) return {};
+  PrepareShaping(font, item.rightToLeft, item.font);
+  TTF_SetFontWrappedAlign(font, align);
+  const SDL_Color white{255, 255, 255, 255};
+  SDL_Surface* surface = wrap > 0 ? TTF_RenderUTF8_Blended_Wrapped(font, item.text.c_str(), white,
+                                                                   static_cast<Uint32>(wrap))
+                                  : TTF_RenderUTF8_Blended(font, item.text.c_str(), white);
+  if (!surface) {
+    LogOnce("Cannot render text \"" + item.text + "\": " + TTF_GetError());
+    return {};
+  }
+  ++textsDrawnThisFrame_;
+  const Texture* t = Store(key, surface);
+  if (!t) return {};
+  drawn.lastDrawn = frame_;
+  // Only the sizes still kept: the others were freed to keep within the budget.
+  std::erase_if(drawn.keys, [&](const std::string& k) { return !textures_.count(k) || k == key; });
+  drawn.keys.push_back(key);
+  return {t, static_cast<float>(t->w), static_cast<float>(t->h)};
+}
+
+const SdlRenderer::Texture* SdlRenderer::NearSize(const std::string& lookKey, TextExtent size) {
+  auto known = textSizes_.find(lookKey);
+  if (known == textSizes_.end()) return nullptr;
+  // Within a tenth either way in both directions: the same lines, a little larger or smaller.
+  constexpr double kMaxStretch = 0.1;
+  Texture* best = nullptr;
+  double bestStretch = kMaxStretch;
+  std::vector<std::string>& keys = known->second.keys;
+  for (auto k = keys.begin(); k != keys.end();) {
+    auto it = textures_.find(*k);
+    if (it == textures_.end()) {
+      k = keys.erase(k);
+      continue;
     }
-    return Store(key, surface);
-  };
+    const double stretch =
+        std::max(std::fabs(std::log(static_cast<double>(it->second.w) / size.w)),
+                 std::fabs(std::log(static_cast<double>(it->second.h) / size.h)));
+    if (stretch <= bestStretch) {
+      best = &it->second;
+      bestStretch = stretch;
+    }
+    ++k;
+  }
+  if (best) best->lastUsed = frame_;
+  return best;
+}
 
+SdlRenderer::Fit SdlRenderer::FitText(const DrawItem& item, const std::string& shape, int wrap,
+                                      int align) {
   const int top = std::max(1, static_cast<int>(std::lround(item.fontPx)));
   const int bottom = item.minFontPx > 0
                          ? std::clamp(static_cast<int>(std::ceil(item.minFontPx - 0.01f)), 1, top)
                          : top;
   const std::string fitKey = std::to_string(top) + "-" + std::to_string(bottom) + "h" +
                              std::to_string(std::lround(item.dest.h)) + "/" + shape + item.text;
-  if (auto it = fittedPx_.find(fitKey); it != fittedPx_.end()) return render(it->second);
+  if (auto it = fitted_.find(fitKey); it != fitted_.end()) return it->second;
 
   // The largest size from the top down whose picture fits the box, measured without drawing.
-  int px = top;
-  bool fits = false;
-  for (;; --px) {
-    TTF_Font* font = MeasuringFont(item.font, px);
-    if (!font) break;
+  Fit fit{top, std::nullopt};
+  for (;; --fit.px) {
+    TTF_Font* font = MeasuringFont(item.font, fit.px);
+    // SDL_ttf cannot measure it: drawing it at the top size says why, once.
+    if (!font) return {top, std::nullopt};
     PrepareShaping(font, item.rightToLeft, item.font);
-    const auto size = MeasureText(font, item.text, wrap, align == TTF_WRAPPED_ALIGN_LEFT);
-    // SDL_ttf will not draw it at all: drawing at the top size says why, once.
-    if (!size) return render(top);
-    fits = static_cast<float>(size->h) <= item.dest.h + 0.5f &&
-           static_cast<float>(size->w) <= item.dest.w + 0.5f;
-    if (fits || px <= bottom) break;
+    fit.size = MeasureText(font, item.text, wrap, align == TTF_WRAPPED_ALIGN_LEFT);
+    if (!fit.size) return {top, std::nullopt};
+    const bool fits = static_cast<float>(fit.size->h) <= item.dest.h + 0.5f &&
+                      static_cast<float>(fit.size->w) <= item.dest.w + 0.5f;
+    if (fits) break;
+    if (fit.px <= bottom) {
+      LogOnce("Text \"" + item.text + "\" does not fit its " +
+              std::to_string(std::lround(item.dest.w)) + " x " +
+              std::to_string(std::lround(item.dest.h)) + " box");
+      break;
+    }
   }
-  if (!fits)
-    LogOnce("Text \"" + item.text + "\" does not fit its " +
-            std::to_string(std::lround(item.dest.w)) + " x " +
-            std::to_string(std::lround(item.dest.h)) + " box");
-  if (fittedPx_.size() > 4096) fittedPx_.clear();
-  fittedPx_[fitKey] = px;
-  return render(px);
+  if (fitted_.size() > 4096) fitted_.clear();
+  fitted_[fitKey] = fit;
+  return fit;
 }
 
 }  // namespace eng

@@ -2,9 +2,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
+#include "engine/backends/sdl/text_measure.h"
 #include "engine/io/assets.h"
 #include "engine/platform/draw_list.h"
 
@@ -22,6 +25,11 @@ class SdlRenderer {
   // Textures beyond this are freed, least recently used first.
   static constexpr std::size_t kDefaultTextureBudget = 64u << 20;
 
+  // Texts drawn anew in one frame before the ones that changed size are stretched from a near
+  // size instead (see TextTexture).
+  static constexpr int kDefaultTextsPerFrame = 2;
+  static constexpr int kEveryText = 1 << 30;
+
   // `log` gets one line per thing that cannot be drawn (a font or file that will not open).
   SdlRenderer(SDL_Renderer* renderer, Assets& assets, Assets::LogFn log = {},
               std::size_t textureBudget = kDefaultTextureBudget);
@@ -30,6 +38,8 @@ class SdlRenderer {
   SdlRenderer& operator=(const SdlRenderer&) = delete;
 
   void Draw(const DrawList& list);
+  // A screenshot draws every text at its own size: it is one frame, with nothing drawn before.
+  void SetTextsPerFrame(int n) { textsPerFrame_ = n; }
 
   // For the benchmarks and for the cache tests.
   [[nodiscard]] std::size_t textureBytes() const { return textureBytes_; }
@@ -56,7 +66,22 @@ class SdlRenderer {
   // The picture baked at build time beside the SVG, if it is large enough for `neededWidth`.
   const Texture* BakedTexture(const SpriteAsset& sprite, float neededWidth);
   const Texture* CalligraphyTexture(const SpriteAsset& sprite);
-  const Texture* TextTexture(const DrawItem& item);
+  // A text's texture and the size to draw it at: its own, or that of the text at this size
+  // when the texture is a stand-in of a near size.
+  struct TextPicture {
+    const Texture* texture = nullptr;
+    float w = 0, h = 0;
+  };
+  TextPicture TextTexture(const DrawItem& item);
+  // The size a text settles on in its box, and the size of its picture at that size (unknown
+  // when SDL_ttf cannot measure it).
+  struct Fit {
+    int px = 0;
+    std::optional<TextExtent> size;
+  };
+  Fit FitText(const DrawItem& item, const std::string& shape, int wrap, int align);
+  // The texture of the same text in the same look drawn at a size near `size`, if there is one.
+  const Texture* NearSize(const std::string& lookKey, TextExtent size);
   const Texture* Find(const std::string& key);
   // Takes ownership of the surface. Null when it is null or the texture cannot be made.
   const Texture* Store(const std::string& key, SDL_Surface* surface);
@@ -92,7 +117,16 @@ class SdlRenderer {
   std::map<int, MeasuringFace> measuring_;  // by face
   int fontOpens_ = 0;
   // The size a text settled on after shrinking to fit, by everything that decides it.
-  std::unordered_map<std::string, int> fittedPx_;
+  std::unordered_map<std::string, Fit> fitted_;
+  // The textures of each text drawn, by its look (face, direction, alignment, text), and the
+  // frame it was last drawn in.
+  struct TextSizes {
+    std::vector<std::string> keys;
+    std::uint64_t lastDrawn = 0;
+  };
+  std::unordered_map<std::string, TextSizes> textSizes_;
+  int textsPerFrame_ = kDefaultTextsPerFrame;
+  int textsDrawnThisFrame_ = 0;
   std::map<std::string, bool> logged_;
   bool shapingChecked_ = false;
   std::unordered_map<std::string, int> bakedWidth_;  // by sprite name; 0 when none
