@@ -1,5 +1,7 @@
 #include "app/parental_gate.h"
 
+#include <charconv>
+
 #include "app/number_words.h"
 #include "app/vorn_init.h"
 #include "engine/scene/engine.h"
@@ -126,7 +128,9 @@ void ParentalGate::Erase() {
 
 void ParentalGate::Confirm() {
   if (!isOpen() || showingRefusal_ || typed_.empty()) return;
-  if (std::stoi(typed_) == expected_) {
+  int answer = -1;
+  const auto [end, ec] = std::from_chars(typed_.data(), typed_.data() + typed_.size(), answer);
+  if (ec == std::errc() && answer == expected_) {
     wrongInRow_ = 0;
     std::function<void()> passed = std::move(onPassed_);
     Close();

@@ -136,9 +136,13 @@ bool AnswerGate(HeadlessSession& s, const std::string& how, std::string* error) 
 
 bool WritePref(eng::PrefsStore& prefs, const ScriptLine& l, std::string* error) {
   const std::string& key = l.args[0];
-  if (l.args[1] == "int")
-    prefs.SetInt(key, static_cast<std::int32_t>(std::stol(l.args[2])));
-  else if (l.args[1] == "text")
+  if (l.args[1] == "int") {
+    // The form check let only a whole 32-bit number through.
+    std::int32_t value = 0;
+    const std::string& text = l.args[2];
+    (void)std::from_chars(text.data(), text.data() + text.size(), value);
+    prefs.SetInt(key, value);
+  } else if (l.args[1] == "text")
     prefs.SetString(key, l.args[2]);
   else
     prefs.DeleteKey(key);
@@ -387,7 +391,7 @@ const DriverCommand kCommands[] = {
          },
      .form = [](const Args& a) -> std::string {
        if (a.size() == 3 && a[1] == "int") {
-         // Plain decimal digits only: the value is written as std::stol reads it.
+         // Plain decimal digits only, as the write reads them.
          std::int32_t n = 0;
          const char* end = a[2].data() + a[2].size();
          const auto [p, ec] = std::from_chars(a[2].data(), end, n);

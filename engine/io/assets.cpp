@@ -1,6 +1,8 @@
 #include "engine/io/assets.h"
 
+#include <cerrno>
 #include <charconv>
+#include <cstdlib>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -27,13 +29,13 @@ bool ReadSvgSize(const std::string& file, float& w, float& h) {
     std::smatch m;
     return std::regex_search(tag, m, re) ? m[1].str() : std::string();
   };
+  // A length may carry a unit ("96px"): the number it starts with is the size.
   auto number = [](const std::string& s, float& out) {
-    if (s.empty()) return false;
-    try {
-      out = std::stof(s);
-    } catch (...) {
-      return false;
-    }
+    errno = 0;
+    char* rest = nullptr;
+    const float value = std::strtof(s.c_str(), &rest);
+    if (rest == s.c_str() || errno == ERANGE) return false;
+    out = value;
     return out > 0;
   };
   if (number(attr("width"), w) && number(attr("height"), h)) return true;

@@ -1,8 +1,25 @@
 #include "engine/io/clip_list.h"
 
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
 #include <fstream>
 
 namespace eng {
+
+namespace {
+
+// A length in seconds when the whole field is one finite number, else -1.
+double SecondsOf(const std::string& field) {
+  if (field.empty()) return -1;
+  errno = 0;
+  char* end = nullptr;
+  const double seconds = std::strtod(field.c_str(), &end);
+  if (end != field.c_str() + field.size() || errno == ERANGE || !std::isfinite(seconds)) return -1;
+  return seconds;
+}
+
+}  // namespace
 
 Result<ClipList> ReadClipList(const std::string& path) {
   std::ifstream in(path);
@@ -16,14 +33,7 @@ Result<ClipList> ReadClipList(const std::string& path) {
     if (line.back() == '\r') line.pop_back();
     const auto a = line.find('\t');
     const auto b = a == std::string::npos ? a : line.find('\t', a + 1);
-    double seconds = -1;
-    if (b != std::string::npos) {
-      try {
-        seconds = std::stod(line.substr(b + 1));
-      } catch (...) {
-        seconds = -1;
-      }
-    }
+    const double seconds = b == std::string::npos ? -1 : SecondsOf(line.substr(b + 1));
     if (b == std::string::npos || seconds < 0) {
       list.skippedRows.push_back("row " + std::to_string(row) + ": bad clip line");
       continue;

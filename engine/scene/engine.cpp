@@ -1,6 +1,7 @@
 #include "engine/scene/engine.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <functional>
 #include <utility>
@@ -197,11 +198,11 @@ GameObject* Engine::FindByPath(const std::string& path) const {
         path.substr(pos, slash == std::string::npos ? std::string::npos : slash - pos);
     int index = 0;
     if (auto b = segment.rfind('['); b != std::string::npos && segment.back() == ']') {
-      try {
-        index = std::stoi(segment.substr(b + 1, segment.size() - b - 2));
-      } catch (...) {
+      const char* first = segment.data() + b + 1;
+      const char* last = segment.data() + segment.size() - 1;
+      if (const auto [end, ec] = std::from_chars(first, last, index);
+          ec != std::errc() || end != last)
         return nullptr;
-      }
       segment.resize(b);
     }
     found = nullptr;

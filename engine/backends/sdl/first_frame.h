@@ -4,6 +4,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <charconv>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -22,7 +23,7 @@ inline double MillisecondsSinceProcessStart() {
   std::string field;
   unsigned long long startTicks = 0;
   for (int i = 3; i <= 22 && rest >> field; ++i)
-    if (i == 22) startTicks = std::stoull(field);
+    if (i == 22) (void)std::from_chars(field.data(), field.data() + field.size(), startTicks);
   timespec boot{};
   clock_gettime(CLOCK_BOOTTIME, &boot);
   const double nowMs =

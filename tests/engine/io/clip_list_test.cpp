@@ -20,6 +20,8 @@ TEST(ClipList, KeepsTheGoodRowsAndNamesTheBadOnes) {
                          "no-length\tx.ogg\n"
                          "negative\tx.ogg\t-1\n"
                          "words\tx.ogg\tlong\n"
+                         "unit\tx.ogg\t2.5s\n"
+                         "not-a-number\tx.ogg\tnan\n"
                          "names/001\tnames/001.ogg\t1.5\n";
   const Result<ClipList> list = ReadClipList(path);
   ASSERT_TRUE(list) << list.error();
@@ -30,7 +32,8 @@ TEST(ClipList, KeepsTheGoodRowsAndNamesTheBadOnes) {
   EXPECT_EQ(list->clips[1].file, "names/001.ogg");
   EXPECT_EQ(list->skippedRows,
             (std::vector<std::string>{"row 4: bad clip line", "row 5: bad clip line",
-                                      "row 6: bad clip line"}));
+                                      "row 6: bad clip line", "row 7: bad clip line",
+                                      "row 8: bad clip line"}));
 }
 
 TEST(ClipList, AMissingListIsAFailureNamingIt) {
