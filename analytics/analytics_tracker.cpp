@@ -53,14 +53,14 @@ void AnalyticsTracker::Append(const std::string& line) {
   char date[16];
   std::snprintf(date, sizeof date, "%04d-%02d-%02d", static_cast<int>(civil.year), civil.month,
                 civil.day);
-  std::string why;
-  if (UsageReport(path).Append(line.substr(0, line.size() - 1) + ",\"date\":\"" + date + "\"}",
-                               why)) {
+  const eng::Result<void> appended =
+      UsageReport(path).Append(line.substr(0, line.size() - 1) + ",\"date\":\"" + date + "\"}");
+  if (appended) {
     failing_ = false;
     return;
   }
   if (!failing_)
-    engine().log().Error("Couldn't write the usage report " + path + " (" + why +
+    engine().log().Error("Couldn't write the usage report " + path + " (" + appended.error() +
                          "); hits are dropped until it can be written again");
   failing_ = true;
 }

@@ -59,22 +59,13 @@ std::size_t UsageReport::CutTornTail() {
   return static_cast<std::size_t>(st.st_size);
 }
 
-bool UsageReport::Append(const std::string& line, std::string& why) {
+eng::Result<void> UsageReport::Append(const std::string& line) {
   const Fd fd(OpenRetrying(
       path_, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
-  if (fd.get() < 0) {
-    why = std::strerror(errno);
-    return false;
-  }
+  if (fd.get() < 0) return eng::Failure{std::strerror(errno)};
   struct stat st {};
-  if (::fstat(fd.get(), &st) != 0) {
-    why = std::strerror(errno);
-    return false;
-  }
-  if (!S_ISREG(st.st_mode)) {
-    why = "not a regular file";
-    return false;
-  }
+  if (::fstat(fd.get(), &st) != 0) return eng::Failure{std::strerror(errno)};
+  if (!S_ISREG(st.st_mode)) return eng::Failure{"not a regular file"};
   const std::string data = line + '\n';
   std::size_t done = 0;
   while (done < data.size()) {
@@ -84,11 +75,11 @@ bool UsageReport::Append(const std::string& line, std::string& why) {
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
-    why = n < 0 ? std::strerror(errno) : "nothing written";
+    std::string why = n < 0 ? std::strerror(errno) : "nothing written";
     // Take back the part that went in, so the next line starts on a line of its own.
     if (done > 0 && ::ftruncate(fd.get(), st.st_size) != 0)
       why += " (and the part written could not be taken back)";
-    return false;
+    return eng::Failure{why};
   }
-  return true;
+  return {};
 }

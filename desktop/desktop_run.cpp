@@ -57,8 +57,8 @@ int RunDesktop(const LaunchOptions& options) {
   launch.listener = [](const eng::TraceEvent& e) {
     if (e.kind == "log") std::cerr << e["text"].str() << "\n";
   };
-  if (const std::string bad = PrepareAppFolders(launch); !bad.empty()) {
-    std::cerr << "error: " << bad << "\n";
+  if (const eng::Result<void> ready = PrepareAppFolders(launch); !ready) {
+    std::cerr << "error: " << ready.error() << "\n";
     return 2;
   }
   // Two windows on one folder would each save over the other's settings.

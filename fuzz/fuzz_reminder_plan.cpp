@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       read ? read->reminders : std::vector<eng::PlannedReminder>{};
   if (kept.size() > static_cast<std::size_t>(eng::kPlannedReminderIds)) std::abort();
   for (const eng::PlannedReminder& r : kept)
-    if (!eng::ReminderProblem(r.id, r.dueUnixMs, r.title, r.message).empty()) std::abort();
+    if (!eng::CheckReminder(r.id, r.dueUnixMs, r.title, r.message)) std::abort();
   const auto again = eng::ReadReminderPlan(eng::SerializeReminderPlan(kept));
   if (!again || again->reminders != kept || !again->droppedLines.empty()) std::abort();
   return 0;

@@ -8,11 +8,13 @@
 #include "startup/scene_list.h"
 #include "startup/vorn_initialization.h"
 
-std::string PrepareAppFolders(const AppLaunch& launch) {
-  if (const auto& names = ReadNamesContent(launch.assetDir); !names) return names.error();
+eng::Result<void> PrepareAppFolders(const AppLaunch& launch) {
+  if (const auto& names = ReadNamesContent(launch.assetDir); !names)
+    return eng::Failure{names.error()};
   std::error_code ec;
   std::filesystem::create_directories(launch.dataDir, ec);
-  if (ec) return "cannot make the data folder " + launch.dataDir + ": " + ec.message();
+  if (ec)
+    return eng::Failure{"cannot make the data folder " + launch.dataDir + ": " + ec.message()};
   return {};
 }
 

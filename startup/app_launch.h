@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/result.h"
 #include "engine/platform/backend.h"
 #include "engine/scene/engine.h"
 
@@ -13,9 +14,8 @@ struct AppLaunch {
   eng::Trace::Listener listener = {};
 };
 
-// Checks the names content and makes the data folder. Empty when the app can start, otherwise
-// what stands in the way.
-[[nodiscard]] std::string PrepareAppFolders(const AppLaunch& launch);
+// Checks the names content and makes the data folder; the failure says what stands in the way.
+[[nodiscard]] eng::Result<void> PrepareAppFolders(const AppLaunch& launch);
 
 // Resets the process-wide state and makes the engine: the store in the data folder and the
 // scene list. The first Step opens the start-up scene.

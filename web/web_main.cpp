@@ -259,8 +259,8 @@ int main(int argc, char** argv) {
   WebApp& a = App();
   AppLaunch launch{kAssetDir, kDataDir, argc > 1 ? argv[1] : ""};
   launch.listener = PrintLine;
-  if (const std::string bad = PrepareAppFolders(launch); !bad.empty()) {
-    std::fprintf(stderr, "error: %s\n", bad.c_str());
+  if (const eng::Result<void> ready = PrepareAppFolders(launch); !ready) {
+    std::fprintf(stderr, "error: %s\n", ready.error().c_str());
     emscripten_cancel_main_loop();
     return 2;
   }

@@ -2,6 +2,7 @@
 // What every reader of outside input (the store, dates, options, scripts, the names file, the
 // sound list) returns: its value, or one line that says what is wrong and where (file, row or
 // line, field). A reader never throws past itself; the caller decides what a failure means.
+// An action that has no value to give (a file written, a command run) returns Result<void>.
 // The names are std::expected's (C++23), which can take its place once the compilers have it.
 #include <optional>
 #include <string>
@@ -41,6 +42,23 @@ class [[nodiscard]] Result {
 
  private:
   std::optional<T> value_;
+  std::string reason_;
+};
+
+// Done, or why not: `return {};` on success, `return Failure{...};` otherwise.
+template <>
+class [[nodiscard]] Result<void> {
+ public:
+  Result() = default;
+  Result(Failure failure) : failed_(true), reason_(std::move(failure.reason)) {}
+
+  [[nodiscard]] bool has_value() const { return !failed_; }
+  explicit operator bool() const { return has_value(); }
+  // Why it failed; empty when it succeeded.
+  [[nodiscard]] const std::string& error() const { return reason_; }
+
+ private:
+  bool failed_ = false;
   std::string reason_;
 };
 

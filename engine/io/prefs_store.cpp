@@ -52,24 +52,20 @@ void AppendEscaped(std::string& out, std::string_view text) {
   }
 }
 
-bool Unescape(std::string_view field, std::string& out, std::string& error) {
-  out.clear();
+Result<std::string> Unescape(std::string_view field) {
+  std::string out;
   out.reserve(field.size());
   for (std::size_t i = 0; i < field.size(); ++i) {
     const char c = field[i];
     if (c == '\r') {
       // The writer always escapes it; a raw one means the file was altered.
-      error = "raw carriage return";
-      return false;
+      return Failure{"raw carriage return"};
     }
     if (c != '\\') {
       out += c;
       continue;
     }
-    if (++i == field.size()) {
-      error = "backslash at end of field";
-      return false;
-    }
+    if (++i == field.size()) return Failure{"backslash at end of field"};
     switch (field[i]) {
       case '\\':
         out += '\\';
@@ -84,11 +80,10 @@ bool Unescape(std::string_view field, std::string& out, std::string& error) {
         out += '\r';
         break;
       default:
-        error = "bad escape";
-        return false;
+        return Failure{"bad escape"};
     }
   }
-  return true;
+  return out;
 }
 
 std::string FolderOf(const std::string& path) {
@@ -170,12 +165,12 @@ Result<PrefsContent> ReadPrefsContent(const std::string& content) {
       drop("bad type letter");
       continue;
     }
-    std::string key;
-    std::string why;
-    if (!Unescape(rawKey, key, why)) {
-      drop("key: " + why);
+    Result<std::string> unescapedKey = Unescape(rawKey);
+    if (!unescapedKey) {
+      drop("key: " + unescapedKey.error());
       continue;
     }
+    std::string key = std::move(unescapedKey).value();
     if (key.empty()) {
       drop("empty key");
       continue;
@@ -190,12 +185,12 @@ Result<PrefsContent> ReadPrefsContent(const std::string& content) {
       }
       entry = IntEntry(*value);
     } else {
-      std::string text;
-      if (!Unescape(rawValue, text, why)) {
-        drop("text: " + why);
+      const Result<std::string> text = Unescape(rawValue);
+      if (!text) {
+        drop("text: " + text.error());
         continue;
       }
-      entry = TextEntry(text);
+      entry = TextEntry(*text);
     }
     // The first of two entries for one key is the one the writer meant; the other is damage.
     if (!result.entries.emplace(std::move(key), std::move(entry)).second) drop("repeated key");
@@ -314,9 +309,8 @@ void PrefsStore::Save() {
   const std::string folder = FolderOf(path_);
   std::error_code ec;
   if (!std::filesystem::is_directory(folder, ec)) std::filesystem::create_directories(folder, ec);
-  std::string why;
-  if (!ReplaceFile(path_, SerializePrefs(entries_), why)) {
-    fail(why);
+  if (const Result<void> saved = ReplaceFile(path_, SerializePrefs(entries_)); !saved) {
+    fail(saved.error());
     return;
   }
   lastError_.clear();

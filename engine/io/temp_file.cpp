@@ -82,19 +82,15 @@ void SyncFolder(const std::string& folder) {
   ::close(fd);
 }
 
-bool ReplaceFile(const std::string& path, std::string_view content, std::string& why) {
+Result<void> ReplaceFile(const std::string& path, std::string_view content) {
   const std::string temp = OwnTempPath(path);
   int fd = CreateTempFile(temp);
-  if (fd < 0) {
-    why = "create " + temp + ": " + std::strerror(errno);
-    return false;
-  }
-  const auto abandon = [&](const char* step) {
+  if (fd < 0) return Failure{"create " + temp + ": " + std::strerror(errno)};
+  const auto abandon = [&](const char* step) -> Result<void> {
     const int err = errno;
     if (fd >= 0) ::close(fd);
     ::unlink(temp.c_str());
-    why = std::string(step) + " " + temp + ": " + std::strerror(err);
-    return false;
+    return Failure{std::string(step) + " " + temp + ": " + std::strerror(err)};
   };
   if (!WriteAll(fd, content)) return abandon("write");
   if (::fsync(fd) != 0) return abandon("fsync");
@@ -103,7 +99,7 @@ bool ReplaceFile(const std::string& path, std::string_view content, std::string&
   if (closed != 0) return abandon("close");
   if (::rename(temp.c_str(), path.c_str()) != 0) return abandon("rename");
   SyncFolder(FolderOf(path));
-  return true;
+  return {};
 }
 
 }  // namespace eng

@@ -2,6 +2,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/result.h"
+
 namespace eng {
 
 // Files of ours that are saved whole or not at all (the store, the reminder plan, the reminder
@@ -32,6 +34,6 @@ void SyncFolder(const std::string& folder);
 // Replaces `path` with `content` through OwnTempPath: afterwards the file holds the old content
 // or the new, never a mix, and no temp file is left. On failure `why` names the step, the temp
 // file and the error ("write <temp>: No space left on device").
-[[nodiscard]] bool ReplaceFile(const std::string& path, std::string_view content, std::string& why);
+[[nodiscard]] Result<void> ReplaceFile(const std::string& path, std::string_view content);
 
 }  // namespace eng

@@ -203,8 +203,8 @@ bool DesktopBridge::WritePlan(const std::vector<PlannedReminder>& plan) {
   std::filesystem::create_directories(dataDir_, ec);
   // The app and the reminder delivery both write the plan; each through a temp file of its own.
   RemoveDeadTempFiles(planPath());
-  if (std::string why; !ReplaceFile(planPath(), SerializeReminderPlan(plan), why)) {
-    Log("Cannot write " + planPath() + ": " + why);
+  if (const Result<void> written = ReplaceFile(planPath(), SerializeReminderPlan(plan)); !written) {
+    Log("Cannot write " + planPath() + ": " + written.error());
     return false;
   }
   return true;
@@ -226,15 +226,15 @@ void DesktopBridge::CallStatic(const std::string& className, const std::string& 
     }
     const int id = static_cast<int>(args[0].number);
     std::int64_t due = 0;
-    std::string problem;
+    Result<void> fits;
     if (args[0].number != id)
-      problem = "id " + std::to_string(args[0].number) + " is not one the app plans";
+      fits = Failure{"id " + std::to_string(args[0].number) + " is not one the app plans"};
     else if (__builtin_add_overflow(now_(), args[1].number, &due))
-      problem = "the due time is outside 1970 to 2199";
+      fits = Failure{"the due time is outside 1970 to 2199"};
     else
-      problem = ReminderProblem(id, due, args[2].text, args[3].text);
-    if (!problem.empty()) {
-      Log(className + "." + method + ": " + problem + "; ignored");
+      fits = CheckReminder(id, due, args[2].text, args[3].text);
+    if (!fits) {
+      Log(className + "." + method + ": " + fits.error() + "; ignored");
       return;
     }
     std::erase_if(plan, [id](const PlannedReminder& r) { return r.id == id; });

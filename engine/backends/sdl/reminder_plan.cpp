@@ -23,10 +23,11 @@ bool ParseWhole(std::string_view text, Int& value) {
   return !text.empty() && ec == std::errc() && ptr == end;
 }
 
-std::string TextProblem(const char* field, const std::string& text) {
+Result<void> CheckText(const char* field, const std::string& text) {
   if (text.size() > kMaxReminderTextBytes)
-    return std::string(field) + " longer than " + std::to_string(kMaxReminderTextBytes) + " bytes";
-  if (!IsValidUtf8(text)) return std::string(field) + " is not UTF-8";
+    return Failure{std::string(field) + " longer than " + std::to_string(kMaxReminderTextBytes) +
+                   " bytes"};
+  if (!IsValidUtf8(text)) return Failure{std::string(field) + " is not UTF-8"};
   return {};
 }
 
@@ -39,14 +40,14 @@ std::string OneField(std::string s) {
 
 }  // namespace
 
-std::string ReminderProblem(int id, std::int64_t dueUnixMs, const std::string& title,
-                            const std::string& message) {
+Result<void> CheckReminder(int id, std::int64_t dueUnixMs, const std::string& title,
+                           const std::string& message) {
   if (id < 0 || id >= kPlannedReminderIds)
-    return "id " + std::to_string(id) + " is not one the app plans";
+    return Failure{"id " + std::to_string(id) + " is not one the app plans"};
   if (dueUnixMs < 0 || dueUnixMs > kLatestDueUnixMs)
-    return "due time " + std::to_string(dueUnixMs) + " is outside 1970 to 2199";
-  if (std::string p = TextProblem("title", title); !p.empty()) return p;
-  return TextProblem("message", message);
+    return Failure{"due time " + std::to_string(dueUnixMs) + " is outside 1970 to 2199"};
+  if (Result<void> titleFits = CheckText("title", title); !titleFits) return titleFits;
+  return CheckText("message", message);
 }
 
 Result<ReminderPlanContent> ReadReminderPlan(const std::string& content) {
@@ -98,8 +99,8 @@ Result<ReminderPlanContent> ReadReminderPlan(const std::string& content) {
       continue;
     }
     PlannedReminder r{id, due, std::string(f[3]), std::string(f[4])};
-    if (std::string why = ReminderProblem(r.id, r.dueUnixMs, r.title, r.message); !why.empty()) {
-      drop(why);
+    if (const Result<void> fits = CheckReminder(r.id, r.dueUnixMs, r.title, r.message); !fits) {
+      drop(fits.error());
       continue;
     }
     // The first row of an id is the one the app wrote; another is damage.

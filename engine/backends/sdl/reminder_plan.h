@@ -27,9 +27,9 @@ inline constexpr std::size_t kMaxPlanBytes = 64 * 1024;
 inline constexpr std::int64_t kLatestDueUnixMs = 7'258'118'399'000;  // 2199-12-31T23:59:59Z
 
 // Whether a planned reminder is one the file can carry: an id of the series, a due time in the
-// range above, texts of valid UTF-8 within the length above. Empty when it is; otherwise why not.
-[[nodiscard]] std::string ReminderProblem(int id, std::int64_t dueUnixMs, const std::string& title,
-                                          const std::string& message);
+// range above, texts of valid UTF-8 within the length above; the failure says why not.
+[[nodiscard]] Result<void> CheckReminder(int id, std::int64_t dueUnixMs, const std::string& title,
+                                         const std::string& message);
 
 // What a plan file holds: the good rows in id order, and the bad ones named
 // ("row 3: id 40 is not one the app plans"). A file without the plan's header line is not read

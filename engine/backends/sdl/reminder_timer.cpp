@@ -21,9 +21,9 @@ namespace {
 constexpr const char* kSystemd = "org.freedesktop.systemd1";
 
 // Written whole or not at all: a half-written unit would be read by the next reload.
-bool WriteUnitFile(const std::filesystem::path& path, const std::string& text, std::string& why) {
+Result<void> WriteUnitFile(const std::filesystem::path& path, const std::string& text) {
   RemoveDeadTempFiles(path.string());
-  return ReplaceFile(path.string(), text, why);
+  return ReplaceFile(path.string(), text);
 }
 
 }  // namespace
@@ -207,10 +207,10 @@ bool ReminderTimer::Arm(const std::vector<std::int64_t>& fireUnixMs) {
   const std::filesystem::path dir = setup_.unitDir;
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
-  std::string why;
-  if (!WriteUnitFile(dir / serviceUnit_, *service, why) ||
-      !WriteUnitFile(dir / timerUnit_, ReminderTimerText(fireUnixMs), why)) {
-    if (log_) log_("Cannot write the reminder timer into " + dir.string() + ": " + why);
+  Result<void> written = WriteUnitFile(dir / serviceUnit_, *service);
+  if (written) written = WriteUnitFile(dir / timerUnit_, ReminderTimerText(fireUnixMs));
+  if (!written) {
+    if (log_) log_("Cannot write the reminder timer into " + dir.string() + ": " + written.error());
     return false;
   }
   if (!CallManager("Reload", {})) return false;
