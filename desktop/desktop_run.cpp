@@ -82,13 +82,12 @@ int RunDesktop(const LaunchOptions& options) {
     desktop.width = options.screenWidth;
     desktop.height = options.screenHeight;
   }
-  std::unique_ptr<eng::DesktopBackend> backend;
-  try {
-    backend = std::make_unique<eng::DesktopBackend>(desktop);
-  } catch (const std::exception& e) {
-    std::cerr << "error: cannot open the window: " << e.what() << "\n";
+  eng::Result<std::unique_ptr<eng::DesktopBackend>> opened = eng::DesktopBackend::Open(desktop);
+  if (!opened) {
+    std::cerr << "error: " << opened.error() << "\n";
     return 2;
   }
+  const std::unique_ptr<eng::DesktopBackend> backend = std::move(opened).value();
 
   const std::unique_ptr<eng::Engine> app = LaunchApp(*backend, launch);
   eng::Engine& engine = *app;

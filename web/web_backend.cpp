@@ -40,9 +40,17 @@ eng::DesktopOptions WithCanvasFallback(eng::DesktopOptions options) {
 
 }  // namespace
 
-WebBackend::WebBackend(const eng::DesktopOptions& options,
+eng::Result<std::unique_ptr<WebBackend>> WebBackend::Open(
+    const eng::DesktopOptions& options, const std::vector<std::string>& allowedUrls) {
+  eng::Result<std::unique_ptr<eng::DesktopBackend>> sdl =
+      eng::DesktopBackend::Open(WithCanvasFallback(options));
+  if (!sdl) return eng::Failure{sdl.error()};
+  return std::unique_ptr<WebBackend>(new WebBackend(std::move(sdl).value(), options, allowedUrls));
+}
+
+WebBackend::WebBackend(std::unique_ptr<eng::DesktopBackend> sdl, const eng::DesktopOptions& options,
                        const std::vector<std::string>& allowedUrls)
-    : sdl_(std::make_unique<eng::DesktopBackend>(WithCanvasFallback(options))),
+    : sdl_(std::move(sdl)),
       decoder_(sdl_->mixer(), [this](const std::string& file) { gate_.ClipArrived(file); }),
       gate_(sdl_->audio(), &decoder_),
       bridge_(

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/backends/sdl/desktop_backend.h"
+#include "engine/core/result.h"
 #include "engine/platform/backend.h"
 #include "web/audio_gate.h"
 #include "web/clip_decoder.h"
@@ -13,7 +14,9 @@
 // the first touch, dialogs and links through the page.
 class WebBackend : public eng::Backend {
  public:
-  WebBackend(const eng::DesktopOptions& options, const std::vector<std::string>& allowedUrls);
+  // The canvas's window, or why there is none.
+  [[nodiscard]] static eng::Result<std::unique_ptr<WebBackend>> Open(
+      const eng::DesktopOptions& options, const std::vector<std::string>& allowedUrls);
 
   [[nodiscard]] eng::AudioDevice& audio() override { return gate_; }
   [[nodiscard]] eng::PlatformBridge& bridge() override { return bridge_; }
@@ -26,6 +29,9 @@ class WebBackend : public eng::Backend {
   [[nodiscard]] WebBridge& webBridge() { return bridge_; }
 
  private:
+  WebBackend(std::unique_ptr<eng::DesktopBackend> sdl, const eng::DesktopOptions& options,
+             const std::vector<std::string>& allowedUrls);
+
   std::unique_ptr<eng::DesktopBackend> sdl_;
   ClipDecoder decoder_;
   AudioGate gate_;

@@ -269,7 +269,13 @@ int main(int argc, char** argv) {
   options.dataDir = kDataDir;
   options.width = vorn_page_width();
   options.height = vorn_page_height();
-  a.backend = std::make_unique<WebBackend>(options, AppAddresses());
+  eng::Result<std::unique_ptr<WebBackend>> opened = WebBackend::Open(options, AppAddresses());
+  if (!opened) {
+    std::fprintf(stderr, "error: %s\n", opened.error().c_str());
+    emscripten_cancel_main_loop();
+    return 2;
+  }
+  a.backend = std::move(opened).value();
   a.engine = LaunchApp(*a.backend, launch);
   a.store.emplace(kDataDir);
   a.lastMs = emscripten_get_now();

@@ -39,7 +39,9 @@ class DesktopBackendTest : public ::testing::Test {
     options.width = 360;
     options.height = 640;
     options.log = [this](const std::string& l) { log_.push_back(l); };
-    backend_ = std::make_unique<DesktopBackend>(options);
+    Result<std::unique_ptr<DesktopBackend>> opened = DesktopBackend::Open(options);
+    ASSERT_TRUE(opened) << opened.error();
+    backend_ = std::move(opened).value();
     EngineConfig config;
     config.assetRoot = VORN_ASSET_DIR;
     config.prefsPath = dir_ + "/prefs.txt";

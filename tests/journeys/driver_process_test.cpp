@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -325,6 +326,20 @@ TEST_F(DriverProcess, DumpOfAPathShowsThatObjectAndItsBindings) {
   for (const char* part :
        {R"("name":"MiniGameButton")", R"("name":"HomeManager")", R"("name":"GoogleAnalytics")"})
     EXPECT_NE(dumps[1].find(part), std::string::npos) << part;
+}
+
+TEST_F(DriverProcess, AWindowThatCannotOpenSaysSoOnceAndEndsWithTwo) {
+  const std::string cmd = std::string("SDL_VIDEODRIVER=no-such-driver timeout 120 '") +
+                          VORN_BINARY + "' --data-dir '" + dir_.file("data") + "' > '" +
+                          dir_.file("out.txt") + "' 2> '" + dir_.file("err.txt") + "'";
+  const Outcome o = Collect(std::system(cmd.c_str()));
+  EXPECT_EQ(o.exitCode, 2) << o.err;
+  std::string err = o.err;
+  for (char& c : err) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string said = "cannot open the window";
+  const auto first = err.find(said);
+  ASSERT_NE(first, std::string::npos) << o.err;
+  EXPECT_EQ(err.find(said, first + 1), std::string::npos) << o.err;
 }
 
 TEST_F(DriverProcess, ScreenshotWritesAPng) {

@@ -7,7 +7,6 @@
 
 #include <cmath>
 #include <iostream>
-#include <stdexcept>
 
 #include "engine/scene/engine.h"
 
@@ -36,19 +35,27 @@ std::pair<int, int> DesktopBackend::DefaultWindowSize(int usableHeight) {
   return {fit * 9 / 16, fit};
 }
 
-DesktopBackend::DesktopBackend(DesktopOptions options)
+Result<std::unique_ptr<DesktopBackend>> DesktopBackend::Open(DesktopOptions options) {
+  std::unique_ptr<DesktopBackend> backend(new DesktopBackend(options));
+  if (Result<void> started = backend->Start(options); !started) return Failure{started.error()};
+  return backend;
+}
+
+DesktopBackend::DesktopBackend(DesktopOptions& options)
     : log_(options.log ? std::move(options.log)
                        : [](const std::string& line) { std::cerr << line << '\n'; }),
       assets_(options.assetRoot, log_),
-      showSoftwareFrame_(std::move(options.showSoftwareFrame)) {
+      showSoftwareFrame_(std::move(options.showSoftwareFrame)) {}
+
+Result<void> DesktopBackend::Start(DesktopOptions& options) {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS) != 0) {
     // Sound is optional; a window is not.
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-      throw std::runtime_error(std::string("Cannot start SDL: ") + SDL_GetError());
+      return Failure{std::string("cannot open the window: ") + SDL_GetError()};
   }
   if (TTF_Init() != 0) {
     SDL_Quit();
-    throw std::runtime_error(std::string("Cannot start SDL_ttf: ") + TTF_GetError());
+    return Failure{std::string("cannot open the window: SDL_ttf: ") + TTF_GetError()};
   }
   IMG_Init(IMG_INIT_PNG);
   // A touch screen's fingers come as fingers only, not also as a mouse.
@@ -67,7 +74,7 @@ DesktopBackend::DesktopBackend(DesktopOptions options)
     const std::string why = SDL_GetError();
     TTF_Quit();
     SDL_Quit();
-    throw std::runtime_error("Cannot open the window: " + why);
+    return Failure{"cannot open the window: " + why};
   }
   sdlRenderer_ =
       SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
@@ -80,19 +87,25 @@ DesktopBackend::DesktopBackend(DesktopOptions options)
   }
   if (!sdlRenderer_) {
     const std::string why = SDL_GetError();
+    SDL_FreeSurface(pixelSurface_);
+    pixelSurface_ = nullptr;
     SDL_DestroyWindow(window_);
+    window_ = nullptr;
     TTF_Quit();
     SDL_Quit();
-    throw std::runtime_error("Cannot draw in the window: " + why);
+    return Failure{"cannot draw in the window: " + why};
   }
   if (!renderer_) renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, assets_, log_);
   audio_ = std::make_unique<SdlAudio>(log_);
   bridge_ = std::make_unique<DesktopBridge>(options.dataDir, log_);
   if (options.reminders) bridge_->DeliverPlan(*options.reminders);
   bridge_->SetWindow(window_);
+  started_ = true;
+  return {};
 }
 
 DesktopBackend::~DesktopBackend() {
+  if (!started_) return;
   renderer_.reset();  // its textures and fonts go before the renderer and SDL_ttf
   audio_.reset();
   bridge_.reset();

@@ -9,6 +9,7 @@
 #include "engine/backends/sdl/desktop_bridge.h"
 #include "engine/backends/sdl/sdl_audio.h"
 #include "engine/backends/sdl/sdl_renderer.h"
+#include "engine/core/result.h"
 #include "engine/io/assets.h"
 #include "engine/platform/backend.h"
 
@@ -42,11 +43,11 @@ struct DesktopOptions {
   std::function<void(const SDL_Surface&)> showSoftwareFrame;
 };
 
-// A real window with sound: SDL2, SDL_ttf, SDL_image, SDL_mixer. Throws std::runtime_error when
-// there is no window to be had (no display).
+// A real window with sound: SDL2, SDL_ttf, SDL_image, SDL_mixer.
 class DesktopBackend : public Backend {
  public:
-  explicit DesktopBackend(DesktopOptions options);
+  // The window, or why there is none to be had ("cannot open the window: ..." with no display).
+  [[nodiscard]] static Result<std::unique_ptr<DesktopBackend>> Open(DesktopOptions options);
   ~DesktopBackend() override;
   DesktopBackend(const DesktopBackend&) = delete;
   DesktopBackend& operator=(const DesktopBackend&) = delete;
@@ -73,6 +74,9 @@ class DesktopBackend : public Backend {
   [[nodiscard]] static std::pair<int, int> DefaultWindowSize(int usableHeight);
 
  private:
+  explicit DesktopBackend(DesktopOptions& options);
+  // SDL, the window and its renderer; on failure nothing of them is left to tear down.
+  Result<void> Start(DesktopOptions& options);
   [[nodiscard]] Vec2 ToPixels(int windowX, int windowY) const;
   int FingerId(std::int64_t sdlFinger, bool create);
   void Pause(Engine& engine, bool paused);
@@ -89,6 +93,7 @@ class DesktopBackend : public Backend {
   std::unique_ptr<SdlRenderer> renderer_;
   std::unique_ptr<SdlAudio> audio_;
   std::unique_ptr<DesktopBridge> bridge_;
+  bool started_ = false;
   SystemClock clock_;
   bool mouseHeld_ = false;
   bool paused_ = false;
