@@ -8,9 +8,8 @@ namespace {
 // Two minutes of game time: home, the flash cards with drags, taps, arrows and a language
 // switch, back home, the mini game and home again.
 void TwoMinuteVisit(HeadlessSession& s) {
-  std::string err;
   auto run = [&](std::string command, std::vector<std::string> args) {
-    s.Execute({0, std::move(command), std::move(args)}, &err);
+    (void)s.Execute({0, std::move(command), std::move(args)});
   };
   run("wait", {"3"});
   run("tap", {"Canvas/FlashCardButton"});

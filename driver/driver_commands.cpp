@@ -78,9 +78,9 @@ std::string Join(const Args& parts) {
   return s;
 }
 
-eng::GameObject* Resolve(HeadlessSession& s, const std::string& path, std::string* error) {
+eng::Result<eng::GameObject*> Resolve(HeadlessSession& s, const std::string& path) {
   eng::GameObject* o = s.engine().FindByPath(path);
-  if (!o && error) *error = "no object at path '" + path + "'";
+  if (!o) return eng::Failure{"no object at path '" + path + "'"};
   return o;
 }
 
@@ -99,18 +99,16 @@ void TapAt(HeadlessSession& s, eng::Vec2 p) {
 
 // Answers the open grown-up gate rightly ("answer"), wrongly ("wrong"), or closes it, pressed
 // key by key as a grown-up would.
-bool AnswerGate(HeadlessSession& s, const std::string& how, std::string* error) {
+eng::Result<void> AnswerGate(HeadlessSession& s, const std::string& how) {
   auto* gate = s.engine().FindObjectOfType<ParentalGate>();
   if (!gate || !gate->isOpen()) {
-    if (error) *error = "no grown-up gate is open";
-    return false;
+    return eng::Failure{"no grown-up gate is open"};
   }
   std::vector<std::string> keys;
   if (how == "close") {
     keys.push_back("Close");
   } else if (gate->refusing()) {
-    if (error) *error = "the grown-up gate refuses answers for a minute";
-    return false;
+    return eng::Failure{"the grown-up gate refuses answers for a minute"};
   } else {
     keys.assign(gate->typed().size(), "Erase");  // whatever was typed before goes first
     // The next two-digit number, 99 wrapping to 10: a wrong answer of the same length.
@@ -125,16 +123,15 @@ bool AnswerGate(HeadlessSession& s, const std::string& how, std::string* error) 
   for (const std::string& k : keys) {
     eng::GameObject* key = card ? card->FindChild(k) : nullptr;
     if (!key) {
-      if (error) *error = "the grown-up gate has no key " + k;
-      return false;
+      return eng::Failure{"the grown-up gate has no key " + k};
     }
     TapAt(s, CentreOf(s, *key));
     if (s.finished()) break;
   }
-  return true;
+  return {};
 }
 
-bool WritePref(eng::PrefsStore& prefs, const ScriptLine& l, std::string* error) {
+eng::Result<void> WritePref(eng::PrefsStore& prefs, const ScriptLine& l) {
   const std::string& key = l.args[0];
   if (l.args[1] == "int") {
     // The form check let only a whole 32-bit number through.
@@ -147,10 +144,9 @@ bool WritePref(eng::PrefsStore& prefs, const ScriptLine& l, std::string* error) 
   else
     prefs.DeleteKey(key);
   if (!prefs.lastError().empty()) {
-    if (error) *error = prefs.lastError();
-    return false;
+    return eng::Failure{prefs.lastError()};
   }
-  return true;
+  return {};
 }
 
 // Each name the learning record has observed, in name order; null when there is no record.
@@ -191,20 +187,21 @@ void EmitState(eng::Engine& engine) {
        {"learning", LearningState(engine)}});
 }
 
-std::string NoArguments(const Args& a, const std::string& command) {
-  return a.empty() ? std::string() : command + " takes no arguments";
+eng::Result<void> NoArguments(const Args& a, const std::string& command) {
+  if (!a.empty()) return eng::Failure{command + " takes no arguments"};
+  return {};
 }
 
-std::string NeedsPath(const Args& a, const std::string& command) {
-  return a.empty() ? command + " needs the path of an object" : std::string();
+eng::Result<void> NeedsPath(const Args& a, const std::string& command) {
+  if (a.empty()) return eng::Failure{command + " needs the path of an object"};
+  return {};
 }
 
 // Press and release at an object: the finger down, up, or both.
-bool FingerAtObject(HeadlessSession& s, const ScriptLine& l, bool down, bool up,
-                    std::string* error) {
-  eng::GameObject* o = Resolve(s, Join(l.args), error);
-  if (!o) return false;
-  const eng::Vec2 p = CentreOf(s, *o);
+eng::Result<void> FingerAtObject(HeadlessSession& s, const ScriptLine& l, bool down, bool up) {
+  const eng::Result<eng::GameObject*> o = Resolve(s, Join(l.args));
+  if (!o) return eng::Failure{o.error()};
+  const eng::Vec2 p = CentreOf(s, **o);
   if (down) {
     s.engine().input().PointerDown(0, p);
     s.Frame();
@@ -213,168 +210,161 @@ bool FingerAtObject(HeadlessSession& s, const ScriptLine& l, bool down, bool up,
     s.engine().input().PointerUp(0, p);
     s.Frame();
   }
-  return true;
+  return {};
 }
 
 const DriverCommand kCommands[] = {
     {.name = "wait",
-     .form = [](const Args& a) -> std::string {
+     .form = [](const Args& a) -> eng::Result<void> {
        if (a.size() != 1 || !NumberIn(a[0], 0, kMaxWaitSeconds))
-         return "wait needs a number of seconds from 0 to 86400";
+         return eng::Failure{"wait needs a number of seconds from 0 to 86400"};
        return {};
      },
-     .run =
-         [](HeadlessSession& s, const ScriptLine& l, std::string*) {
-           s.Wait(ValueOf(l.args[0]));
-           return true;
-         },
+     .run = [](HeadlessSession& s, const ScriptLine& l) -> eng::Result<void> {
+       s.Wait(ValueOf(l.args[0]));
+       return {};
+     },
      .endsSetUp = true},
     {.name = "tap",
      .form = [](const Args& a) { return NeedsPath(a, "tap"); },
-     .run = [](HeadlessSession& s, const ScriptLine& l,
-               std::string* error) { return FingerAtObject(s, l, true, true, error); }},
+     .run = [](HeadlessSession& s, const ScriptLine& l) -> eng::Result<void> {
+       return FingerAtObject(s, l, true, true);
+     }},
     {.name = "press",
      .form = [](const Args& a) { return NeedsPath(a, "press"); },
-     .run = [](HeadlessSession& s, const ScriptLine& l,
-               std::string* error) { return FingerAtObject(s, l, true, false, error); }},
+     .run = [](HeadlessSession& s, const ScriptLine& l) -> eng::Result<void> {
+       return FingerAtObject(s, l, true, false);
+     }},
     {.name = "release",
      .form = [](const Args& a) { return NeedsPath(a, "release"); },
-     .run = [](HeadlessSession& s, const ScriptLine& l,
-               std::string* error) { return FingerAtObject(s, l, false, true, error); }},
+     .run = [](HeadlessSession& s, const ScriptLine& l) -> eng::Result<void> {
+       return FingerAtObject(s, l, false, true);
+     }},
     {.name = "touch",
-     .form = [](const Args& a) -> std::string {
-       if (a.size() != 2 || !Pixels(a, 2)) return "touch needs X Y in screen pixels" + kPixels;
+     .form = [](const Args& a) -> eng::Result<void> {
+       if (a.size() != 2 || !Pixels(a, 2))
+         return eng::Failure{"touch needs X Y in screen pixels" + kPixels};
        return {};
      },
-     .run =
-         [](HeadlessSession& s, const ScriptLine& l, std::string*) {
-           TapAt(s, {PixelOf(l.args[0]), PixelOf(l.args[1])});
-           return true;
-         }},
+     .run = [](HeadlessSession& s, const ScriptLine& l) -> eng::Result<void> {
+       TapAt(s, {PixelOf(l.args[0]), PixelOf(l.args[1])});
+       return {};
+     }},
     {.name = "drag",
-     .form = [](const Args& a) -> std::string {
+     .form = [](const Args& a) -> eng::Result<void> {
        if (a.size() != 5 || !Pixels(a, 4) || !NumberIn(a[4], 0, kMaxDragSeconds))
-         return "drag needs X1 Y1 X2 Y2 SECONDS" + kPixels + ", seconds from 0 to 600";
+         return eng::Failure{"drag needs X1 Y1 X2 Y2 SECONDS" + kPixels +
+                             ", seconds from 0 to 600"};
        return {};
      },
-     .run =
-         [](HeadlessSession& s, const ScriptLine& l, std::string*) {
-           const auto& a = l.args;
-           eng::Input& input = s.engine().input();
-           const eng::Vec2 from{PixelOf(a[0]), PixelOf(a[1])}, to{PixelOf(a[2]), PixelOf(a[3])};
-           const long frames = std::max(1L, std::lround(ValueOf(a[4]) / HeadlessSession::kFrame));
-           input.PointerDown(0, from);
-           s.Frame();
-           for (long i = 1; i <= frames && !s.finished(); ++i) {
-             const float k = static_cast<float>(i) / static_cast<float>(frames);
-             input.PointerMove(0, {from.x + (to.x - from.x) * k, from.y + (to.y - from.y) * k});
-             s.Frame();
-           }
-           input.PointerUp(0, to);
-           s.Frame();
-           return true;
-         }},
+     .run = [](HeadlessSession& s, const ScriptLine& l) -> eng::Result<void> {
+       const auto& a = l.args;
+       eng::Input& input = s.engine().input();
+       const eng::Vec2 from{PixelOf(a[0]), PixelOf(a[1])}, to{PixelOf(a[2]), PixelOf(a[3])};
+       const long frames = std::max(1L, std::lround(ValueOf(a[4]) / HeadlessSession::kFrame));
+       input.PointerDown(0, from);
+       s.Frame();
+       for (long i = 1; i <= frames && !s.finished(); ++i) {
+         const float k = static_cast<float>(i) / static_cast<float>(frames);
+         input.PointerMove(0, {from.x + (to.x - from.x) * k, from.y + (to.y - from.y) * k});
+         s.Frame();
+       }
+       input.PointerUp(0, to);
+       s.Frame();
+       return {};
+     }},
     {.name = "key",
-     .form = [](const Args& a) -> std::string {
-       if (a.size() != 1 || a[0] != "back") return "key knows only 'back'";
+     .form = [](const Args& a) -> eng::Result<void> {
+       if (a.size() != 1 || a[0] != "back") return eng::Failure{"key knows only 'back'"};
        return {};
      },
-     .run =
-         [](HeadlessSession& s, const ScriptLine&, std::string*) {
-           eng::Engine& e = s.engine();
-           // A paused app is in the background: the key goes to whatever is in front, not to it.
-           if (e.paused()) return true;
-           e.input().KeyDown(eng::Key::Escape);
-           e.input().KeyUp(eng::Key::Escape);
-           s.Frame();
-           // A frame without a fixed tick keeps the release waiting: run the frame that delivers
-           // it. Fixed ticks come at least every other frame, so this ends within a few frames.
-           for (int i = 0; i < kMaxFramesForKey && !s.finished() && !e.paused() &&
-                           e.input().GetKeyUp(eng::Key::Escape);
-                ++i)
-             s.Frame();
-           return true;
-         }},
+     .run = [](HeadlessSession& s, const ScriptLine&) -> eng::Result<void> {
+       eng::Engine& e = s.engine();
+       // A paused app is in the background: the key goes to whatever is in front, not to it.
+       if (e.paused()) return {};
+       e.input().KeyDown(eng::Key::Escape);
+       e.input().KeyUp(eng::Key::Escape);
+       s.Frame();
+       // A frame without a fixed tick keeps the release waiting: run the frame that delivers
+       // it. Fixed ticks come at least every other frame, so this ends within a few frames.
+       for (int i = 0; i < kMaxFramesForKey && !s.finished() && !e.paused() &&
+                       e.input().GetKeyUp(eng::Key::Escape);
+            ++i)
+         s.Frame();
+       return {};
+     }},
     {.name = "pause",
      .form = [](const Args& a) { return NoArguments(a, "pause"); },
-     .run =
-         [](HeadlessSession& s, const ScriptLine&, std::string*) {
-           s.engine().SetPaused(true);
-           return true;
-         }},
+     .run = [](HeadlessSession& s, const ScriptLine&) -> eng::Result<void> {
+       s.engine().SetPaused(true);
+       return {};
+     }},
     {.name = "resume",
      .form = [](const Args& a) { return NoArguments(a, "resume"); },
-     .run =
-         [](HeadlessSession& s, const ScriptLine&, std::string*) {
-           s.engine().SetPaused(false);
-           return true;
-         }},
+     .run = [](HeadlessSession& s, const ScriptLine&) -> eng::Result<void> {
+       s.engine().SetPaused(false);
+       return {};
+     }},
     {.name = "quit",
      .form = [](const Args& a) { return NoArguments(a, "quit"); },
-     .run =
-         [](HeadlessSession& s, const ScriptLine&, std::string*) {
-           s.Finish();
-           return true;
-         }},
+     .run = [](HeadlessSession& s, const ScriptLine&) -> eng::Result<void> {
+       s.Finish();
+       return {};
+     }},
     {.name = "dialog",
-     .form = [](const Args& a) -> std::string {
+     .form = [](const Args& a) -> eng::Result<void> {
        if (a.size() != 1 ||
            (a[0] != "positive" && a[0] != "negative" && a[0] != "neutral" && a[0] != "dismiss"))
-         return "dialog needs positive, negative, neutral or dismiss";
+         return eng::Failure{"dialog needs positive, negative, neutral or dismiss"};
        return {};
      },
-     .run =
-         [](HeadlessSession& s, const ScriptLine& l, std::string* error) {
-           const std::string& button = l.args[0];
-           eng::HeadlessBridge& bridge = s.backend().headlessBridge();
-           if (!bridge.openDialog()) {
-             if (error) *error = "no dialog is open";
-             return false;
-           }
-           const bool ok = button == "dismiss"
-                               ? bridge.Dismiss()
-                               : bridge.Press(button == "positive"   ? eng::DialogButton::Positive
-                                              : button == "negative" ? eng::DialogButton::Negative
-                                                                     : eng::DialogButton::Neutral);
-           if (!ok && error) *error = "the open dialog has no " + button + " button";
-           return ok;
-         }},
+     .run = [](HeadlessSession& s, const ScriptLine& l) -> eng::Result<void> {
+       const std::string& button = l.args[0];
+       eng::HeadlessBridge& bridge = s.backend().headlessBridge();
+       if (!bridge.openDialog()) {
+         return eng::Failure{"no dialog is open"};
+       }
+       const bool pressed = button == "dismiss"
+                                ? bridge.Dismiss()
+                                : bridge.Press(button == "positive"   ? eng::DialogButton::Positive
+                                               : button == "negative" ? eng::DialogButton::Negative
+                                                                      : eng::DialogButton::Neutral);
+       if (!pressed) return eng::Failure{"the open dialog has no " + button + " button"};
+       return {};
+     }},
     {.name = "clock",
-     .form = [](const Args& a) -> std::string {
+     .form = [](const Args& a) -> eng::Result<void> {
        if (a.size() == 2 && a[0] == "advance" &&
            NumberIn(a[1], -kMaxClockJumpSeconds, kMaxClockJumpSeconds))
          return {};
        if (a.size() == 2 && a[0] == "offset" && ParseUtcOffset(a[1])) return {};
-       return "clock needs 'advance SECONDS' (within ±1e10) or 'offset ±HH:MM'";
+       return eng::Failure{"clock needs 'advance SECONDS' (within ±1e10) or 'offset ±HH:MM'"};
      },
-     .run =
-         [](HeadlessSession& s, const ScriptLine& l, std::string*) {
-           if (l.args[0] == "advance")
-             s.backend().virtualClock().Advance(ValueOf(l.args[1]));
-           else
-             s.backend().virtualClock().SetOffsetMinutes(*ParseUtcOffset(l.args[1]));
-           return true;
-         }},
+     .run = [](HeadlessSession& s, const ScriptLine& l) -> eng::Result<void> {
+       if (l.args[0] == "advance")
+         s.backend().virtualClock().Advance(ValueOf(l.args[1]));
+       else
+         s.backend().virtualClock().SetOffsetMinutes(*ParseUtcOffset(l.args[1]));
+       return {};
+     }},
     {.name = "dump",
-     .form = [](const Args&) { return std::string(); },
-     .run =
-         [](HeadlessSession& s, const ScriptLine& l, std::string* error) {
-           if (l.args.empty()) {
-             s.engine().trace().Emit("dump", {{"tree", eng::DumpScene(s.engine())}});
-             return true;
-           }
-           eng::GameObject* o = Resolve(s, Join(l.args), error);
-           if (!o) return false;
-           s.engine().trace().Emit("dump", {{"tree", eng::DumpObject(*o)}});
-           return true;
-         }},
+     .form = [](const Args&) -> eng::Result<void> { return {}; },
+     .run = [](HeadlessSession& s, const ScriptLine& l) -> eng::Result<void> {
+       if (l.args.empty()) {
+         s.engine().trace().Emit("dump", {{"tree", eng::DumpScene(s.engine())}});
+         return {};
+       }
+       const eng::Result<eng::GameObject*> o = Resolve(s, Join(l.args));
+       if (!o) return eng::Failure{o.error()};
+       s.engine().trace().Emit("dump", {{"tree", eng::DumpObject(**o)}});
+       return {};
+     }},
     {.name = "state",
      .form = [](const Args& a) { return NoArguments(a, "state"); },
-     .run =
-         [](HeadlessSession& s, const ScriptLine&, std::string*) {
-           EmitState(s.engine());
-           return true;
-         }},
+     .run = [](HeadlessSession& s, const ScriptLine&) -> eng::Result<void> {
+       EmitState(s.engine());
+       return {};
+     }},
     {.name = "pref",
      // A text keeps its inner spaces: everything after "text" and one space.
      .words =
@@ -389,51 +379,53 @@ const DriverCommand kCommands[] = {
            }
            return w;
          },
-     .form = [](const Args& a) -> std::string {
+     .form = [](const Args& a) -> eng::Result<void> {
        if (a.size() == 3 && a[1] == "int") {
          // Plain decimal digits only, as the write reads them.
          std::int32_t n = 0;
          const char* end = a[2].data() + a[2].size();
          const auto [p, ec] = std::from_chars(a[2].data(), end, n);
-         if (ec != std::errc() || p != end) return "pref KEY int needs a whole 32-bit number";
+         if (ec != std::errc() || p != end)
+           return eng::Failure{"pref KEY int needs a whole 32-bit number"};
          return {};
        }
        if (a.size() == 3 && a[1] == "text") return {};
        if (a.size() == 2 && a[1] == "delete") return {};
-       return "pref needs 'KEY int N', 'KEY text T' or 'KEY delete'";
+       return eng::Failure{"pref needs 'KEY int N', 'KEY text T' or 'KEY delete'"};
      },
-     .run = [](HeadlessSession& s, const ScriptLine& l,
-               std::string* error) { return WritePref(s.engine().prefs(), l, error); },
+     .run = [](HeadlessSession& s, const ScriptLine& l) -> eng::Result<void> {
+       return WritePref(s.engine().prefs(), l);
+     },
      // Before the app starts: as a previous run would have left the store.
-     .beforeLaunch = [](HeadlessSession& s, const ScriptLine& l,
-                        std::string* error) { return WritePref(s.PrefsBeforeLaunch(), l, error); }},
+     .beforeLaunch = [](HeadlessSession& s, const ScriptLine& l) -> eng::Result<void> {
+       return WritePref(s.PrefsBeforeLaunch(), l);
+     }},
     {.name = "screenshot",
-     .form = [](const Args& a) -> std::string {
-       if (a.size() != 1) return "screenshot needs one FILE.png";
+     .form = [](const Args& a) -> eng::Result<void> {
+       if (a.size() != 1) return eng::Failure{"screenshot needs one FILE.png"};
        return {};
      },
-     .run =
-         [](HeadlessSession& s, const ScriptLine& l, std::string* error) {
-           const std::string& file = l.args[0];
-           eng::Engine& e = s.engine();
-           std::string why;
-           // What cannot be drawn as laid out (a text too long for its box) goes to the log.
-           const auto log = [&e](const std::string& line) { e.log().Error(line); };
-           if (!eng::SaveScreenshot(e.BuildDrawList(), e.assets(), file, &why, log)) {
-             if (error) *error = "screenshot " + file + " failed: " + why;
-             return false;
-           }
-           e.trace().Emit("screenshot", {{"file", file}});
-           return true;
-         }},
+     .run = [](HeadlessSession& s, const ScriptLine& l) -> eng::Result<void> {
+       const std::string& file = l.args[0];
+       eng::Engine& e = s.engine();
+       // What cannot be drawn as laid out (a text too long for its box) goes to the log.
+       const auto log = [&e](const std::string& line) { e.log().Error(line); };
+       if (const eng::Result<void> saved =
+               eng::SaveScreenshot(e.BuildDrawList(), e.assets(), file, log);
+           !saved)
+         return eng::Failure{"screenshot " + file + " failed: " + saved.error()};
+       e.trace().Emit("screenshot", {{"file", file}});
+       return {};
+     }},
     {.name = "gate",
-     .form = [](const Args& a) -> std::string {
+     .form = [](const Args& a) -> eng::Result<void> {
        if (a.size() != 1 || (a[0] != "answer" && a[0] != "wrong" && a[0] != "close"))
-         return "gate needs answer, wrong or close";
+         return eng::Failure{"gate needs answer, wrong or close"};
        return {};
      },
-     .run = [](HeadlessSession& s, const ScriptLine& l,
-               std::string* error) { return AnswerGate(s, l.args[0], error); }},
+     .run = [](HeadlessSession& s, const ScriptLine& l) -> eng::Result<void> {
+       return AnswerGate(s, l.args[0]);
+     }},
 };
 
 }  // namespace

@@ -7,19 +7,20 @@
 #include <vector>
 
 #include "driver/script.h"
+#include "engine/core/result.h"
 
 class HeadlessSession;
 
 struct DriverCommand {
-  using Action = bool (*)(HeadlessSession& session, const ScriptLine& line, std::string* error);
+  using Action = eng::Result<void> (*)(HeadlessSession& session, const ScriptLine& line);
 
   std::string_view name;
   // The words after the command, from the rest of its script line; without this, the words
   // separated by blanks.
   std::vector<std::string> (*words)(std::string_view rest) = nullptr;
-  // Empty when the words fit the command; otherwise what is wrong, as a script error says it.
-  std::string (*form)(const std::vector<std::string>& args) = nullptr;
-  // Carries the command out on the running app; false with `error` set when it cannot.
+  // Whether the words fit the command; the failure says what is wrong, as a script error says it.
+  eng::Result<void> (*form)(const std::vector<std::string>& args) = nullptr;
+  // Carries the command out on the running app; the failure says why it cannot.
   Action run = nullptr;
   // For a command that can run before the app starts: what it does then. Without this, the
   // command starts the app first.

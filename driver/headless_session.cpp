@@ -42,21 +42,20 @@ HeadlessSession::~HeadlessSession() {
   if (engine_) Finish();
 }
 
-bool HeadlessSession::MakeDataDir(std::string* error) {
+eng::Result<void> HeadlessSession::MakeDataDir() {
   std::error_code ec;
   std::filesystem::create_directories(options_.dataDir, ec);
-  if (!ec && std::filesystem::is_directory(options_.dataDir, ec)) return true;
-  if (error)
-    *error = "cannot make the data folder " + options_.dataDir + ": " +
-             (ec ? ec.message() : std::string("a file is in its place"));
-  return false;
+  if (!ec && std::filesystem::is_directory(options_.dataDir, ec)) return {};
+  return eng::Failure{"cannot make the data folder " + options_.dataDir + ": " +
+                      (ec ? ec.message() : std::string("a file is in its place"))};
 }
 
 void HeadlessSession::Launch(eng::Trace::Listener listener) {
   if (launched_) return;
   launched_ = true;
   earlyPrefs_.reset();  // every write is on disk; the app reads the store afresh
-  MakeDataDir(nullptr);
+  // Checked before the launch where it matters; here only made again if it went meanwhile.
+  (void)MakeDataDir();
   engine_ = LaunchApp(*backend_,
                       {options_.assetDir, options_.dataDir, options_.scene, std::move(listener)});
   backend_->virtualClock().Follow(&engine_->time());
@@ -92,24 +91,17 @@ eng::PrefsStore& HeadlessSession::PrefsBeforeLaunch() {
   return *earlyPrefs_;
 }
 
-bool HeadlessSession::Execute(const ScriptLine& l, std::string* error) {
+eng::Result<void> HeadlessSession::Execute(const ScriptLine& l) {
   const DriverCommand* command = FindDriverCommand(l.command);
-  const std::string problem =
-      command ? command->form(l.args) : "unknown command '" + l.command + "'";
-  if (!problem.empty()) {
-    if (error) *error = problem;
-    return false;
-  }
-  if (!launched_ && command->beforeLaunch) return command->beforeLaunch(*this, l, error);
+  if (!command) return eng::Failure{"unknown command '" + l.command + "'"};
+  if (eng::Result<void> fits = command->form(l.args); !fits) return fits;
+  if (!launched_ && command->beforeLaunch) return command->beforeLaunch(*this, l);
   if (!launched_) {
     Launch();
     Frame();
   }
-  if (finished_) {
-    if (error) *error = "the app has quit";
-    return false;
-  }
-  return command->run(*this, l, error);
+  if (finished_) return eng::Failure{"the app has quit"};
+  return command->run(*this, l);
 }
 
 int RunScript(const LaunchOptions& options, std::ostream& out, std::ostream& err) {
@@ -136,8 +128,8 @@ int RunScript(const LaunchOptions& options, std::ostream& out, std::ostream& err
     return 2;
   }
   HeadlessSession session(options);
-  if (std::string why; !session.MakeDataDir(&why)) {
-    err << "error: " << why << "\n";
+  if (const eng::Result<void> made = session.MakeDataDir(); !made) {
+    err << "error: " << made.error() << "\n";
     return 2;
   }
   // As for the window: one running app per data folder.
@@ -157,8 +149,8 @@ int RunScript(const LaunchOptions& options, std::ostream& out, std::ostream& err
     const ScriptLine& l = script->lines[setUp];
     if (FindDriverCommand(l.command)->endsSetUp) break;
     if (!beforeLaunch(setUp)) continue;
-    if (std::string why; !session.Execute(l, &why)) {
-      err << "error: " << script->file << ":" << l.number << ": " << why << "\n";
+    if (const eng::Result<void> done = session.Execute(l); !done) {
+      err << "error: " << script->file << ":" << l.number << ": " << done.error() << "\n";
       return 2;
     }
   }
@@ -167,10 +159,9 @@ int RunScript(const LaunchOptions& options, std::ostream& out, std::ostream& err
   for (std::size_t i = 0; i < script->lines.size(); ++i) {
     const ScriptLine& l = script->lines[i];
     if (i < setUp && beforeLaunch(i)) continue;
-    std::string why;
-    if (!session.Execute(l, &why)) {
+    if (const eng::Result<void> done = session.Execute(l); !done) {
       out.flush();
-      err << "error: " << script->file << ":" << l.number << ": " << why << "\n";
+      err << "error: " << script->file << ":" << l.number << ": " << done.error() << "\n";
       return 2;
     }
     if (session.finished()) break;

@@ -10,6 +10,7 @@
 #include "driver/launch_options.h"
 #include "driver/script.h"
 #include "engine/backends/headless/headless_backend.h"
+#include "engine/core/result.h"
 #include "engine/scene/engine.h"
 
 // The real app on the virtual clock: frames of 1/60 s, fixed ticks of 1/50 s.
@@ -27,11 +28,11 @@ class HeadlessSession {
   // previous run would have left them.
   void Launch(eng::Trace::Listener listener = {});
   [[nodiscard]] bool launched() const { return launched_; }
-  // Makes the data folder; false with `error` set when it cannot be made.
-  bool MakeDataDir(std::string* error);
-  // Runs one command of the driver's table (checking its form first); false with `error` set
-  // when it cannot be carried out.
-  bool Execute(const ScriptLine& line, std::string* error);
+  // Makes the data folder; the failure says why it cannot be made.
+  eng::Result<void> MakeDataDir();
+  // Runs one command of the driver's table (checking its form first); the failure says why it
+  // cannot be carried out.
+  eng::Result<void> Execute(const ScriptLine& line);
   // Advances whole frames of 1/60 s (only the device clock moves while paused).
   void Wait(double seconds);
   void Frame();

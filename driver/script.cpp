@@ -36,12 +36,12 @@ eng::Result<Script> ParseScript(const std::string& file, const std::string& text
       if (end != std::string::npos) rest = std::string_view(raw).substr(end);
     }
     const DriverCommand* command = FindDriverCommand(line.command);
-    std::string problem = "unknown command '" + line.command + "'";
+    eng::Result<void> fits = eng::Failure{"unknown command '" + line.command + "'"};
     if (command) {
       line.args = command->words ? command->words(rest) : SplitWords(rest);
-      problem = command->form(line.args);
+      fits = command->form(line.args);
     }
-    if (!problem.empty()) return eng::Failure{file + ":" + std::to_string(number) + ": " + problem};
+    if (!fits) return eng::Failure{file + ":" + std::to_string(number) + ": " + fits.error()};
     script.lines.push_back(std::move(line));
   }
   return script;

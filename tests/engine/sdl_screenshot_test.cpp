@@ -123,11 +123,9 @@ class SdlScreenshotTest : public ::testing::Test {
 
   std::unique_ptr<Picture> Shoot(const DrawList& list) {
     const std::string path = dir_ + "/shot" + std::to_string(shots_++) + ".png";
-    std::string error = "unset";
-    EXPECT_TRUE(SaveScreenshot(list, assets_, path, &error, [this](const std::string& line) {
-      log_.push_back(line);
-    })) << error;
-    EXPECT_EQ(error, "");
+    const Result<void> saved = SaveScreenshot(
+        list, assets_, path, [this](const std::string& line) { log_.push_back(line); });
+    EXPECT_TRUE(saved) << saved.error();
     auto p = std::make_unique<Picture>(path);
     EXPECT_TRUE(p->ok()) << IMG_GetError();
     return p;
@@ -270,12 +268,13 @@ TEST_F(SdlScreenshotTest, RepeatedScreenshotsLeaveNothingRunning) {
 }
 
 TEST_F(SdlScreenshotTest, ReportsWhatItCannotDo) {
-  std::string error;
-  EXPECT_FALSE(
-      SaveScreenshot(ListOf(10, 10, kClear, {}), assets_, dir_ + "/no/such/dir/x.png", &error));
-  EXPECT_NE(error.find("x.png"), std::string::npos) << error;
-  EXPECT_FALSE(SaveScreenshot(ListOf(0, 10, kClear, {}), assets_, dir_ + "/y.png", &error));
-  EXPECT_FALSE(error.empty());
+  const Result<void> unwritable =
+      SaveScreenshot(ListOf(10, 10, kClear, {}), assets_, dir_ + "/no/such/dir/x.png");
+  EXPECT_FALSE(unwritable);
+  EXPECT_NE(unwritable.error().find("x.png"), std::string::npos) << unwritable.error();
+  const Result<void> empty = SaveScreenshot(ListOf(0, 10, kClear, {}), assets_, dir_ + "/y.png");
+  EXPECT_FALSE(empty);
+  EXPECT_FALSE(empty.error().empty());
 }
 
 // The texture cache, seen through a renderer that draws into memory.

@@ -40,9 +40,11 @@ class FlashCardScreen : public ::testing::Test {
     o.screenWidth = setup.width;
     o.screenHeight = setup.height;
     session_ = std::make_unique<HeadlessSession>(o);
-    std::string err;
-    for (const auto& [key, value] : setup.storedPrefs)
-      ASSERT_TRUE(session_->Execute({0, "pref", {key, "int", std::to_string(value)}}, &err)) << err;
+    for (const auto& [key, value] : setup.storedPrefs) {
+      const eng::Result<void> done =
+          session_->Execute({0, "pref", {key, "int", std::to_string(value)}});
+      ASSERT_TRUE(done) << done.error();
+    }
     session_->Launch();
     engine().trace().SetRecording(true);
     session_->Frame();
@@ -95,8 +97,8 @@ class FlashCardScreen : public ::testing::Test {
   eng::GameObject& Card(int i) { return *flow().Views.at(static_cast<std::size_t>(i)); }
 
   void Run(const std::string& command, std::vector<std::string> args = {}) {
-    std::string err;
-    ASSERT_TRUE(session_->Execute({0, command, std::move(args)}, &err)) << err;
+    const eng::Result<void> done = session_->Execute({0, command, std::move(args)});
+    ASSERT_TRUE(done) << done.error();
   }
   void Tap(const std::string& path) { Run("tap", {path}); }
 

@@ -32,8 +32,7 @@ class Gate : public HomeScreen {
   }
   bool PadShown() { return Part("Key5").activeInHierarchy() && Part("OK").activeInHierarchy(); }
   bool Answers(const std::string& how) {
-    std::string err;
-    return session().Execute({0, "gate", {how}}, &err);
+    return static_cast<bool>(session().Execute({0, "gate", {how}}));
   }
   void WrongTimes(int n) {
     for (int i = 0; i < n; ++i) Run("gate", {"wrong"});

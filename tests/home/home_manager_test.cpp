@@ -121,8 +121,7 @@ TEST_F(Home, TheExitQuestionClosesWithTheScreenThatAskedIt) {
   const double asked = app_.now();
   app_.FrameUntil([&] { return app_.engine().activeSceneName() == "2_FlashCard"; });
   EXPECT_EQ(bridge.openDialog(), nullptr) << "the question outlived the home screen";
-  std::string err;
-  EXPECT_FALSE(app_.session().Execute({0, "dialog", {"positive"}}, &err));
+  EXPECT_FALSE(app_.session().Execute({0, "dialog", {"positive"}}));
   app_.Wait(1.0);
   EXPECT_TRUE(app_.Of("event", asked).empty());
   for (const std::string& line : app_.LogTexts(asked)) EXPECT_NE(line, "Canceled exit");
@@ -164,10 +163,9 @@ TEST_F(Home, FirstStartBeginsADayLongCycleAtTheLaunchTime) {
 }
 
 TEST_F(Home, LaterStartsKeepTheStoredCycle) {
-  std::string err;
-  ASSERT_TRUE(app_.session().Execute({0, "pref", {"RatingCyclePopup", "int", "30"}}, &err));
+  ASSERT_TRUE(app_.session().Execute({0, "pref", {"RatingCyclePopup", "int", "30"}}));
   ASSERT_TRUE(app_.session().Execute(
-      {0, "pref", {"DateInitialized", "text", "2026-12-19T08:00:00.0000000+08:00"}}, &err));
+      {0, "pref", {"DateInitialized", "text", "2026-12-19T08:00:00.0000000+08:00"}}));
   app_.StartAtHome();
   EXPECT_EQ(app_.engine().prefs().GetInt(prefs_keys::kRatingCyclePopup), 30);
   EXPECT_EQ(Stored(prefs_keys::kDateInitialized), "2026-12-19T08:00:00.0000000+08:00");
@@ -194,10 +192,9 @@ TEST_P(RatingCycle, EachChoiceRestartsTheCycleNowWithItsNextLength) {
   const CycleCase& c = GetParam();
   testsupport::TempDir dir(std::string("cycle_") + c.name);
   App app(testsupport::HeadlessLaunch(dir.path()));
-  std::string err;
   if (c.stored) {
-    ASSERT_TRUE(app.session().Execute(
-        {0, "pref", {"RatingCyclePopup", "int", std::to_string(*c.stored)}}, &err));
+    ASSERT_TRUE(
+        app.session().Execute({0, "pref", {"RatingCyclePopup", "int", std::to_string(*c.stored)}}));
   }
   app.StartAtHome();
   HomeManager* home = app.engine().FindObjectOfType<HomeManager>();

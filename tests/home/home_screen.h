@@ -42,8 +42,8 @@ class HomeScreen : public ::testing::Test {
     while (now() + HeadlessSession::kFrame / 2 < t) session_->Frame();
   }
   void Run(const std::string& command, std::vector<std::string> args = {}) {
-    std::string err;
-    ASSERT_TRUE(session_->Execute({0, command, std::move(args)}, &err)) << command << ": " << err;
+    const eng::Result<void> done = session_->Execute({0, command, std::move(args)});
+    ASSERT_TRUE(done) << command << ": " << done.error();
   }
   void Tap(const std::string& path) { Run("tap", {path}); }
   eng::GameObject& Object(const std::string& path) {

@@ -42,8 +42,8 @@ class RatingPrompt : public ::testing::Test {
   HomeManager& home() { return *home_; }
   void Frame() { session_->Frame(); }
   void Run(const std::string& command, std::vector<std::string> args = {}) {
-    std::string err;
-    ASSERT_TRUE(session_->Execute({0, command, std::move(args)}, &err)) << command << ": " << err;
+    const eng::Result<void> done = session_->Execute({0, command, std::move(args)});
+    ASSERT_TRUE(done) << command << ": " << done.error();
   }
   void Tap(const std::string& path) { Run("tap", {path}); }
   bool PromptShown() { return engine().FindByPath(kPrompt)->activeSelf(); }

@@ -90,8 +90,8 @@ class Contrast : public ::testing::Test {
   }
   void TearDown() override { s_.reset(); }
   void Run(const std::string& command, std::vector<std::string> args = {}) {
-    std::string err;
-    ASSERT_TRUE(s_->Execute({0, command, std::move(args)}, &err)) << command << ": " << err;
+    const eng::Result<void> done = s_->Execute({0, command, std::move(args)});
+    ASSERT_TRUE(done) << command << ": " << done.error();
   }
 
   // Checks every text on screen now; `where` names the moment in a failure.
@@ -101,9 +101,10 @@ class Contrast : public ::testing::Test {
     eng::DrawList without = with;
     std::erase_if(without.items, [](const auto& i) { return i.kind == eng::DrawItem::Kind::Text; });
     const std::string a = dir_.path() + "/with.png", b = dir_.path() + "/without.png";
-    std::string why;
-    ASSERT_TRUE(eng::SaveScreenshot(with, e.assets(), a, &why)) << why;
-    ASSERT_TRUE(eng::SaveScreenshot(without, e.assets(), b, &why)) << why;
+    const eng::Result<void> savedWith = eng::SaveScreenshot(with, e.assets(), a);
+    ASSERT_TRUE(savedWith) << savedWith.error();
+    const eng::Result<void> savedWithout = eng::SaveScreenshot(without, e.assets(), b);
+    ASSERT_TRUE(savedWithout) << savedWithout.error();
     const Frame shown(a), behind(b);
     ASSERT_TRUE(shown.ok() && behind.ok());
     const eng::RectF view = e.VisibleArea();

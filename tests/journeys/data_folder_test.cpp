@@ -100,8 +100,7 @@ TEST_F(DataFolder, ASaveThatFailedIsTriedAgainWhenTheAppQuits) {
   // A folder in the way of the store's temp file fails every save, also as root.
   const std::string blocker = eng::OwnTempPath(data_ + "/prefs.txt");
   std::filesystem::create_directories(blocker);
-  std::string err;
-  EXPECT_FALSE(app.session().Execute({0, "pref", {"isVoiceOver", "int", "1"}}, &err));
+  EXPECT_FALSE(app.session().Execute({0, "pref", {"isVoiceOver", "int", "1"}}));
   EXPECT_EQ(Stored("isVoiceOver"), std::nullopt);
   std::filesystem::remove(blocker);
   app.session().Finish();

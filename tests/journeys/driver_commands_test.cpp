@@ -61,9 +61,9 @@ TEST(DriverCommands, TheSessionRefusesAnUnknownCommandOrABadFormBeforeTheAppStar
       {{0, "pref", {"Key", "text"}}, "pref needs 'KEY int N', 'KEY text T' or 'KEY delete'"},
   };
   for (const auto& c : cases) {
-    std::string error;
-    EXPECT_FALSE(session.Execute(c.line, &error)) << c.line.command;
-    EXPECT_EQ(error, c.error);
+    const eng::Result<void> done = session.Execute(c.line);
+    EXPECT_FALSE(done) << c.line.command;
+    EXPECT_EQ(done.error(), c.error);
   }
   EXPECT_FALSE(session.launched());
 }

@@ -31,8 +31,8 @@ class FlashCardVisit : public ::testing::Test {
   }
   void TearDown() override { s_.reset(); }
   void Run(const std::string& command, std::vector<std::string> args) {
-    std::string err;
-    ASSERT_TRUE(s_->Execute({0, command, std::move(args)}, &err)) << err;
+    const eng::Result<void> done = s_->Execute({0, command, std::move(args)});
+    ASSERT_TRUE(done) << done.error();
   }
   double now() { return s_->engine().time().time; }
   std::vector<eng::TraceEvent> Of(const std::string& kind, double after = -1) {

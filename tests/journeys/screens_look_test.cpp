@@ -47,8 +47,8 @@ class ScreensLook : public ::testing::Test {
   }
   void TearDown() override { s_.reset(); }
   void Run(const std::string& command, std::vector<std::string> args = {}) {
-    std::string err;
-    ASSERT_TRUE(s_->Execute({0, command, std::move(args)}, &err)) << command << ": " << err;
+    const eng::Result<void> done = s_->Execute({0, command, std::move(args)});
+    ASSERT_TRUE(done) << command << ": " << done.error();
   }
   void Shot() { Run("screenshot", {dir_ + "/shot" + std::to_string(shots_++) + ".png"}); }
   eng::GameObject& At(const std::string& path) {
@@ -372,10 +372,10 @@ TEST_F(ScreensLook, EveryMeaningFitsInsideTheAnswerButtonsRimInBothLanguages) {
       all.items.back().text = meaning;
     }
     std::vector<std::string> overflows;
-    std::string why;
-    ASSERT_TRUE(eng::SaveScreenshot(all, e.assets(), dir_ + "/answers.png", &why,
-                                    [&](const std::string& line) { overflows.push_back(line); }))
-        << why;
+    const eng::Result<void> saved =
+        eng::SaveScreenshot(all, e.assets(), dir_ + "/answers.png",
+                            [&](const std::string& line) { overflows.push_back(line); });
+    ASSERT_TRUE(saved) << saved.error();
     EXPECT_EQ(overflows, std::vector<std::string>{});
     EXPECT_EQ(Overflows(), std::vector<std::string>{});
   }

@@ -115,8 +115,8 @@ class MiniGameScreen : public ::testing::Test {
   [[nodiscard]] int AskedName() { return game().Questions.at(game().currentQuestion()); }
 
   void Run(const std::string& command, std::vector<std::string> args = {}) {
-    std::string err;
-    ASSERT_TRUE(session_->Execute({0, command, std::move(args)}, &err)) << err;
+    const eng::Result<void> done = session_->Execute({0, command, std::move(args)});
+    ASSERT_TRUE(done) << done.error();
   }
   void Tap(const std::string& path) { Run("tap", {path}); }
   void PickRight() { Tap(kOption[0]); }

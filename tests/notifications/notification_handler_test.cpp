@@ -64,8 +64,8 @@ class Reminders : public ::testing::Test {
   void TearDown() override { session_.reset(); }
 
   void Run(const std::string& command) {
-    std::string err;
-    ASSERT_TRUE(session_->Execute({0, command, {}}, &err)) << command << ": " << err;
+    const eng::Result<void> done = session_->Execute({0, command, {}});
+    ASSERT_TRUE(done) << command << ": " << done.error();
   }
   // Bridge calls made by `command` alone.
   std::vector<eng::TraceEvent> CallsOf(const std::string& command) {

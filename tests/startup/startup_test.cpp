@@ -81,11 +81,11 @@ TEST_P(StartUpRestore, SwitchesComeFromTheStoreJustBeforeTheHomeLoads) {
   const StoredSwitches& c = GetParam();
   testsupport::TempDir dir(std::string("startup_restore_") + c.name);
   App app(testsupport::HeadlessLaunch(dir.path()));
-  std::string err;
   auto pref = [&](const char* key, const std::vector<std::string>& value) {
     std::vector<std::string> args{key};
     args.insert(args.end(), value.begin(), value.end());
-    ASSERT_TRUE(app.session().Execute({0, "pref", args}, &err)) << err;
+    const eng::Result<void> done = app.session().Execute({0, "pref", args});
+    ASSERT_TRUE(done) << done.error();
   };
   if (c.music) pref(prefs_keys::kBackgroundMusic, *c.music);
   if (c.voice) pref(prefs_keys::kVoiceOver, *c.voice);

@@ -55,8 +55,8 @@ class App {
   }
 
   void Run(const std::string& command, std::vector<std::string> args = {}) {
-    std::string err;
-    ASSERT_TRUE(s_.Execute({0, command, std::move(args)}, &err)) << command << ": " << err;
+    const eng::Result<void> done = s_.Execute({0, command, std::move(args)});
+    ASSERT_TRUE(done) << command << ": " << done.error();
   }
   void Wait(double seconds) { s_.Wait(seconds); }
   void Frame() { s_.Frame(); }

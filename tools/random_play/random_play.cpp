@@ -73,8 +73,7 @@ class Player {
   bool Run(std::string command, std::vector<std::string> args) {
     last_ = command;
     for (const auto& a : args) last_ += " " + a;
-    std::string why;
-    return session_->Execute({0, std::move(command), std::move(args)}, &why);
+    return static_cast<bool>(session_->Execute({0, std::move(command), std::move(args)}));
   }
 
   static std::string Num(double v) {

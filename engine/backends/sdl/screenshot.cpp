@@ -8,16 +8,13 @@
 
 namespace eng {
 
-bool SaveScreenshot(const DrawList& list, Assets& assets, const std::string& pngPath,
-                    std::string* error, const Assets::LogFn& log) {
-  auto fail = [&](const std::string& why) {
-    if (error) *error = why;
-    return false;
-  };
+Result<void> SaveScreenshot(const DrawList& list, Assets& assets, const std::string& pngPath,
+                            const Assets::LogFn& log) {
   if (list.width <= 0 || list.height <= 0)
-    return fail("Empty frame: " + std::to_string(list.width) + "x" + std::to_string(list.height));
+    return Failure{"Empty frame: " + std::to_string(list.width) + "x" +
+                   std::to_string(list.height)};
   // SDL_ttf counts its users; each call starts and stops it once so that none stays behind.
-  if (TTF_Init() != 0) return fail(std::string("Cannot start SDL_ttf: ") + TTF_GetError());
+  if (TTF_Init() != 0) return Failure{std::string("Cannot start SDL_ttf: ") + TTF_GetError()};
   IMG_Init(IMG_INIT_PNG);
 
   bool ok = false;
@@ -43,9 +40,8 @@ bool SaveScreenshot(const DrawList& list, Assets& assets, const std::string& png
   if (renderer) SDL_DestroyRenderer(renderer);
   if (surface) SDL_FreeSurface(surface);
   TTF_Quit();
-  if (!ok) return fail(why);
-  if (error) error->clear();
-  return true;
+  if (!ok) return Failure{why};
+  return {};
 }
 
 }  // namespace eng
