@@ -83,7 +83,7 @@ void BM_PlayToMixed(benchmark::State& state) {
   for (auto _ : state) {
     seen.firstSoundNs.store(0);
     const std::int64_t start = NowNs();
-    const int voice = audio.Play(tone, 1, false);
+    const int voice = audio.Play(tone, 1, false).value_or(-1);
     while (seen.firstSoundNs.load() == 0 && NowNs() - start < 1'000'000'000)
       std::this_thread::yield();
     const double waited = static_cast<double>(seen.firstSoundNs.load() - start) / 1e9;

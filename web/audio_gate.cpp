@@ -1,12 +1,12 @@
 #include "web/audio_gate.h"
 
-int AudioGate::Play(const eng::AudioClip& clip, float volume, bool loop) {
+eng::Result<int> AudioGate::Play(const eng::AudioClip& clip, float volume, bool loop) {
   const bool decoded = !loader_ || loader_->Ready(clip.file);
   if (unlocked_ && (!loop || decoded)) {
     if (!decoded) loader_->DecodingInFrame(clip.file);
     return inner_.Play(clip, volume, loop);
   }
-  if (!loop) return -1;
+  if (!loop) return eng::Failure{"no sound before the first touch"};
   const int id = nextHeld_++;
   Held& h = held_[id] = {clip, volume, -1, !decoded};
   if (h.waiting) loader_->Request(clip.file);
@@ -16,7 +16,7 @@ int AudioGate::Play(const eng::AudioClip& clip, float volume, bool loop) {
 void AudioGate::Start(Held& h) {
   h.waiting = false;
   if (loader_ && !loader_->Ready(h.clip.file)) loader_->DecodingInFrame(h.clip.file);
-  h.voice = inner_.Play(h.clip, h.volume, true);
+  h.voice = inner_.Play(h.clip, h.volume, true).value_or(-1);
 }
 
 void AudioGate::Stop(int voice) {

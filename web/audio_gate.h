@@ -28,7 +28,7 @@ class AudioGate : public eng::AudioDevice {
   explicit AudioGate(eng::AudioDevice& inner, ClipLoader* loader = nullptr)
       : inner_(inner), loader_(loader) {}
 
-  int Play(const eng::AudioClip& clip, float volume, bool loop) override;
+  eng::Result<int> Play(const eng::AudioClip& clip, float volume, bool loop) override;
   void Stop(int voice) override;
   void SetVolume(int voice, float volume) override;
   // Passed on at once: held music starts under the duck that is in force when it is unlocked.

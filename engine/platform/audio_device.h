@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/result.h"
 #include "engine/io/assets.h"
 
 namespace eng {
@@ -7,8 +8,8 @@ namespace eng {
 class AudioDevice {
  public:
   virtual ~AudioDevice() = default;
-  // Returns a voice handle (>= 0), or -1 when the clip cannot be played.
-  virtual int Play(const AudioClip& clip, float volume, bool loop) = 0;
+  // A voice handle (>= 0), or why the clip cannot be played (no sound device, no such file).
+  virtual Result<int> Play(const AudioClip& clip, float volume, bool loop) = 0;
   virtual void Stop(int voice) = 0;
   virtual void SetVolume(int voice, float volume) = 0;
   // Lowers the music (clips of the "music/" folder) to `gain` (0..1) with a short ramp, or

@@ -47,7 +47,8 @@ void AudioSource::Play() {
   playingLength_ = clip_ ? clip_->length : 0;
   playing_ = true;
   startedAt_ = engine().time().unscaledTime;
-  if (clip_) voice_ = engine().audio().Play(*clip_, volume_, loop);
+  // A clip that cannot be played is silent; the device has said why in the log.
+  if (clip_) voice_ = engine().audio().Play(*clip_, volume_, loop).value_or(-1);
   EndVoiceTicket();
   // A voice the child can hear lowers the music while it plays; a muted one does not.
   if (clip_ && voice_ >= 0 && volume_ > 0 && !loop && IsSpoken(*clip_))

@@ -60,12 +60,13 @@ TEST_F(SdlAudioTest, StoppingAnEndedSoundLeavesTheNextOnItsChannelPlaying) {
   ::setenv("SDL_AUDIODRIVER", "dummy", 1);
   SdlAudio audio(logger_);
   ASSERT_TRUE(audio.isOpen()) << (log_.empty() ? "" : log_[0]);
-  const int first = audio.Play(clips_[0], 1, false);
-  ASSERT_GE(first, 0);
+  const Result<int> played = audio.Play(clips_[0], 1, false);
+  ASSERT_TRUE(played) << played.error();
+  const int first = *played;
   EXPECT_TRUE(audio.IsPlaying(first));
   audio.Stop(first);
   EXPECT_FALSE(audio.IsPlaying(first));
-  const int second = audio.Play(clips_[1], 0.5f, true);
+  const int second = audio.Play(clips_[1], 0.5f, true).value_or(-1);
   ASSERT_EQ(second % SdlAudio::kChannels, first % SdlAudio::kChannels) << "same channel again";
   audio.Stop(first);
   audio.SetVolume(first, 0);
@@ -82,8 +83,8 @@ TEST_F(SdlAudioTest, PausingHoldsEverySoundWhereItStands) {
   ::setenv("SDL_AUDIODRIVER", "dummy", 1);
   SdlAudio audio(logger_);
   ASSERT_TRUE(audio.isOpen()) << (log_.empty() ? "" : log_[0]);
-  const int music = audio.Play(clips_[0], 1, true);
-  const int voice = audio.Play(clips_[1], 1, false);
+  const int music = audio.Play(clips_[0], 1, true).value_or(-1);
+  const int voice = audio.Play(clips_[1], 1, false).value_or(-1);
   // The mixer stamps a pause with SDL's tick count, and a stamp of 0 reads as not paused.
   while (SDL_GetTicks() == 0) {
   }
@@ -100,8 +101,8 @@ TEST_F(SdlAudioTest, AClipIsLoadedOnce) {
   ::setenv("SDL_AUDIODRIVER", "dummy", 1);
   SdlAudio audio(logger_);
   ASSERT_TRUE(audio.isOpen());
-  const int a = audio.Play(clips_[0], 1, false);
-  const int b = audio.Play(clips_[0], 1, false);
+  const int a = audio.Play(clips_[0], 1, false).value_or(-1);
+  const int b = audio.Play(clips_[0], 1, false).value_or(-2);
   EXPECT_NE(a, b);
   EXPECT_TRUE(audio.IsPlaying(a));
   EXPECT_TRUE(audio.IsPlaying(b));
@@ -113,8 +114,8 @@ TEST_F(SdlAudioTest, AMissingFilePlaysNothingWithOneLogLine) {
   SdlAudio audio(logger_);
   ASSERT_TRUE(audio.isOpen());
   const AudioClip missing{"music/none", dir_ + "/none.ogg", 30};
-  EXPECT_EQ(audio.Play(missing, 1, true), -1);
-  EXPECT_EQ(audio.Play(missing, 1, true), -1);
+  EXPECT_FALSE(audio.Play(missing, 1, true));
+  EXPECT_FALSE(audio.Play(missing, 1, true));
   EXPECT_EQ(log_.size(), 1u);
 }
 
@@ -123,7 +124,7 @@ TEST_F(SdlAudioTest, WithoutASoundDeviceItRunsSilent) {
   SdlAudio audio(logger_);
   EXPECT_FALSE(audio.isOpen());
   EXPECT_EQ(log_.size(), 1u);
-  EXPECT_EQ(audio.Play(clips_[0], 1, false), -1);
+  EXPECT_FALSE(audio.Play(clips_[0], 1, false));
   audio.Stop(-1);
   audio.Stop(0);
 }

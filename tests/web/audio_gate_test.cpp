@@ -11,7 +11,7 @@ namespace {
 // The mixer behind the gate, recording what reaches it.
 class FakeMixer : public eng::AudioDevice {
  public:
-  int Play(const eng::AudioClip& clip, float volume, bool loop) override {
+  eng::Result<int> Play(const eng::AudioClip& clip, float volume, bool loop) override {
     calls.push_back("play " + clip.name + " " + std::to_string(volume) + (loop ? " loop" : ""));
     return next++;
   }
@@ -42,8 +42,8 @@ const eng::AudioClip kName{"names/001", "/assets/audio/names/001.ogg", 1.2};
 TEST(AudioGate, BeforeTheFirstTouchOnlyTheMusicIsKeptAndItStartsAtTheTouch) {
   FakeMixer mixer;
   AudioGate gate(mixer);
-  EXPECT_EQ(gate.Play(kName, 1, false), -1);  // a name spoken on the splash is not saved up
-  const int music = gate.Play(kMusic, 0.8f, true);
+  EXPECT_FALSE(gate.Play(kName, 1, false));  // a name spoken on the splash is not saved up
+  const int music = gate.Play(kMusic, 0.8f, true).value_or(-1);
   EXPECT_GE(music, 0);
   gate.SetVolume(music, 0.5f);  // the music faded a little before the touch
   EXPECT_TRUE(mixer.calls.empty());
@@ -60,7 +60,7 @@ TEST(AudioGate, BeforeTheFirstTouchOnlyTheMusicIsKeptAndItStartsAtTheTouch) {
 TEST(AudioGate, MusicStoppedBeforeTheTouchNeverStarts) {
   FakeMixer mixer;
   AudioGate gate(mixer);
-  const int music = gate.Play(kMusic, 0.8f, true);
+  const int music = gate.Play(kMusic, 0.8f, true).value_or(-1);
   gate.Stop(music);
   gate.Unlock();
   gate.Unlock();  // a second touch changes nothing
@@ -72,7 +72,7 @@ TEST(AudioGate, AfterTheTouchEverySoundGoesStraightToTheMixer) {
   FakeMixer mixer;
   AudioGate gate(mixer);
   gate.Unlock();
-  const int voice = gate.Play(kName, 1, false);
+  const int voice = gate.Play(kName, 1, false).value_or(-1);
   EXPECT_EQ(voice, 1);
   gate.Stop(voice);
   EXPECT_EQ(mixer.calls, (std::vector<std::string>{"play names/001 1.000000", "stop 1"}));
@@ -91,7 +91,7 @@ TEST(AudioGate, MusicWaitsForItsDecodingBeforeAndAfterTheFirstTouch) {
     FakeMixer mixer;
     FakeLoader loader;
     AudioGate gate(mixer, &loader);
-    const int music = gate.Play(kMusic, 0.8f, true);
+    const int music = gate.Play(kMusic, 0.8f, true).value_or(-1);
     EXPECT_EQ(loader.requested, std::vector<std::string>{kMusic.file});
     if (c.arrivesBeforeTouch) {
       loader.ready.insert(kMusic.file);
@@ -117,8 +117,8 @@ TEST(AudioGate, MusicOfALaterScreenStartsOnceDecodedUnlessStoppedBefore) {
   AudioGate gate(mixer, &loader);
   gate.Unlock();
   const eng::AudioClip cards{"music/flashcards", "/assets/audio/music/flashcards.ogg", 30};
-  const int left = gate.Play(kMusic, 1, true);  // stopped before its samples arrive
-  const int shown = gate.Play(cards, 1, true);
+  const int left = gate.Play(kMusic, 1, true).value_or(-1);  // stopped before its samples arrive
+  const int shown = gate.Play(cards, 1, true).value_or(-1);
   EXPECT_GE(shown, 0);
   gate.Stop(left);
   EXPECT_TRUE(mixer.calls.empty());
@@ -127,8 +127,8 @@ TEST(AudioGate, MusicOfALaterScreenStartsOnceDecodedUnlessStoppedBefore) {
   gate.ClipArrived(cards.file);
   EXPECT_EQ(mixer.calls, std::vector<std::string>{"play music/flashcards 1.000000 loop"});
   // Decoded music plays at once; a short sound goes straight on, decoded by the mixer.
-  gate.Play(cards, 1, true);
-  gate.Play(kName, 1, false);
+  (void)gate.Play(cards, 1, true);
+  (void)gate.Play(kName, 1, false);
   EXPECT_EQ(mixer.calls.size(), 3u);
   EXPECT_EQ(loader.inFrame, std::vector<std::string>{kName.file});
 }
@@ -139,7 +139,7 @@ TEST(AudioGate, MusicThatCannotBeDecodedAheadStartsAnyway) {
   FakeLoader loader;
   AudioGate gate(mixer, &loader);
   gate.Unlock();
-  gate.Play(kMusic, 1, true);
+  (void)gate.Play(kMusic, 1, true);
   gate.ClipArrived(kMusic.file);
   EXPECT_EQ(mixer.calls, std::vector<std::string>{"play music/home 1.000000 loop"});
   EXPECT_EQ(loader.inFrame, std::vector<std::string>{kMusic.file});

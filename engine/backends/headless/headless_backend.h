@@ -29,7 +29,7 @@ class VirtualClock : public DeviceClock {
 // Hands out voice handles and keeps the ones told to stop, so a test sees what a mixer is told.
 class HeadlessAudio : public AudioDevice {
  public:
-  int Play(const AudioClip&, float, bool) override { return next_++; }
+  Result<int> Play(const AudioClip&, float, bool) override { return next_++; }
   void Stop(int voice) override { stopped_.push_back(voice); }
   void SetVolume(int, float) override {}
   void SetMusicDuck(float gain) override { musicDuck_ = gain; }

@@ -121,23 +121,23 @@ void SdlAudio::Adopt(const std::string& file, void* samples, std::size_t bytes) 
   chunks_.emplace(file, Chunk{chunk, SDL_GetTicks64()});
 }
 
-int SdlAudio::Play(const AudioClip& clip, float volume, bool loop) {
-  if (!open_) return -1;
+Result<int> SdlAudio::Play(const AudioClip& clip, float volume, bool loop) {
+  if (!open_) return Failure{"no sound device"};
   const std::uint64_t now = SDL_GetTicks64();
   auto it = chunks_.find(clip.file);
   if (it == chunks_.end()) {
     Mix_Chunk* chunk = Mix_LoadWAV(clip.file.c_str());
     if (!chunk) {
-      if (missingLogged_.emplace(clip.file, true).second && log_)
-        log_("Cannot load sound " + clip.file + ": " + Mix_GetError());
-      return -1;
+      const std::string why = "Cannot load sound " + clip.file + ": " + Mix_GetError();
+      if (missingLogged_.emplace(clip.file, true).second && log_) log_(why);
+      return Failure{why};
     }
     bytes_ += chunk->alen;
     it = chunks_.emplace(clip.file, Chunk{chunk, now}).first;
   }
   it->second.lastUsedMs = now;
   const int ch = Mix_PlayChannel(-1, it->second.chunk, loop ? -1 : 0);
-  if (ch < 0 || ch >= kChannels) return -1;  // every channel busy
+  if (ch < 0 || ch >= kChannels) return Failure{"every channel is busy"};
   Mix_Volume(ch, MixerVolume(volume));
   Mix_UnregisterAllEffects(ch);
   if (IsMusic(clip)) {

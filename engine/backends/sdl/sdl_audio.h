@@ -23,7 +23,7 @@ inline constexpr int kMixBufferFrames = 512;
 #endif
 
 // Real sound through SDL_mixer. Without a sound device (a server, CI, Xvfb) it logs one line and
-// stays silent: Play returns -1.
+// stays silent: Play fails.
 class SdlAudio : public AudioDevice {
  public:
   using LogFn = std::function<void(const std::string&)>;
@@ -44,7 +44,7 @@ class SdlAudio : public AudioDevice {
 
   // The handle names one playing of one clip: stopping a handle whose sound has ended leaves a
   // later sound on the same channel alone.
-  int Play(const AudioClip& clip, float volume, bool loop) override;
+  Result<int> Play(const AudioClip& clip, float volume, bool loop) override;
   void Stop(int voice) override;
   void SetVolume(int voice, float volume) override;
   void SetMusicDuck(float gain) override;
