@@ -206,7 +206,8 @@ Result<std::map<std::string, PrefsStore::Entry>> ParsePrefs(const std::string& c
   return std::move(read->entries);
 }
 
-PrefsStore::PrefsStore(std::string path, LogFn log) : path_(std::move(path)), log_(std::move(log)) {
+PrefsStore::PrefsStore(std::string path, LogFn log, StoreFileCalls calls)
+    : path_(std::move(path)), log_(std::move(log)), calls_(calls) {
   const std::string folder = FolderOf(path_);
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
@@ -271,7 +272,7 @@ void PrefsStore::SetAside(const std::string& reason, const std::string& outcome)
   for (int n = 1; n <= kMaxTries; ++n) {
     const std::string dest = path_ + ".damaged-" + std::to_string(n);
     // link() fails on an existing name, so an earlier damaged file is never replaced.
-    if (::link(path_.c_str(), dest.c_str()) == 0) {
+    if (calls_.link(path_.c_str(), dest.c_str()) == 0) {
       ::unlink(path_.c_str());
     } else if (errno == EEXIST) {
       continue;
@@ -279,7 +280,7 @@ void PrefsStore::SetAside(const std::string& reason, const std::string& outcome)
       // No hard links here (some filesystems, or a folder in the way): check, then rename.
       struct stat st {};
       if (::lstat(dest.c_str(), &st) == 0) continue;
-      if (::rename(path_.c_str(), dest.c_str()) != 0) {
+      if (calls_.rename(path_.c_str(), dest.c_str()) != 0) {
         lastErr = errno;
         break;
       }
@@ -309,7 +310,7 @@ void PrefsStore::Save() {
   const std::string folder = FolderOf(path_);
   std::error_code ec;
   if (!std::filesystem::is_directory(folder, ec)) std::filesystem::create_directories(folder, ec);
-  if (const Result<void> saved = ReplaceFile(path_, SerializePrefs(entries_)); !saved) {
+  if (const Result<void> saved = calls_.replace(path_, SerializePrefs(entries_)); !saved) {
     fail(saved.error());
     return;
   }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <unistd.h>
+
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <optional>
@@ -9,8 +12,17 @@
 
 #include "engine/core/result.h"
 #include "engine/io/date_time.h"
+#include "engine/io/temp_file.h"
 
 namespace eng {
+
+// The calls by which a store changes its files. Tests put in ones that fail as a read-only
+// folder or a full disk would, which folder permissions cannot do for root.
+struct StoreFileCalls {
+  Result<void> (*replace)(const std::string& path, std::string_view content) = ReplaceFile;
+  int (*link)(const char* from, const char* to) = ::link;
+  int (*rename)(const char* from, const char* to) = std::rename;
+};
 
 // Integers and texts by key, kept in one file. Every write reaches the disk atomically: a temp
 // file in the same folder (created exclusively, mode 0600, never through a link) is written,
@@ -35,7 +47,7 @@ class PrefsStore {
 
   // `path` is the full path of the store file (the app uses <data-dir>/prefs.txt). Loads at
   // once. The folder is created if missing.
-  explicit PrefsStore(std::string path, LogFn log = {});
+  explicit PrefsStore(std::string path, LogFn log = {}, StoreFileCalls calls = {});
   // Saves what an earlier failed save left unsaved.
   ~PrefsStore();
   PrefsStore(const PrefsStore&) = delete;
@@ -93,6 +105,7 @@ class PrefsStore {
 
   std::string path_;
   LogFn log_;
+  StoreFileCalls calls_;
   std::map<std::string, Entry> entries_;
   std::string lastError_;
   bool dirty_ = false;         // memory holds changes the file lacks

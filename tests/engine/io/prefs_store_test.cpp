@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -42,11 +44,25 @@ std::string OwnTempName() {
   return "prefs.txt.tmp-" + std::to_string(::getpid());
 }
 
+// What a read-only folder answers every change of a file in it; folder permissions do not
+// bind root, and the tests run as root too.
+int Refused(const char*, const char*) {
+  errno = EACCES;
+  return -1;
+}
+const StoreFileCalls kReadOnlyFolder{
+    .replace = [](const std::string& path, std::string_view) -> Result<void> {
+      return Failure{"create " + OwnTempPath(path) + ": " + std::strerror(EACCES)};
+    },
+    .link = Refused,
+    .rename = Refused};
+
 // A fresh folder per test, and the store's log lines.
 class PrefsStoreTest : public testing::Test {
  protected:
-  PrefsStore Open() {
-    return PrefsStore(path_, [this](const std::string& line) { log_.push_back(line); });
+  PrefsStore Open(StoreFileCalls calls = {}) {
+    return PrefsStore(
+        path_, [this](const std::string& line) { log_.push_back(line); }, calls);
   }
 
   testsupport::TempDir tmp_{"prefs-test"};
@@ -251,16 +267,13 @@ TEST_F(PrefsStoreTest, FailedSaveKeepsTheOldFileAndTheValueInMemory) {
 }
 
 TEST_F(PrefsStoreTest, SaveIntoReadOnlyFolderKeepsTheOldFile) {
-  if (::geteuid() == 0) GTEST_SKIP() << "folder permissions do not bind root";
   {
     PrefsStore store = Open();
     store.SetInt("isBackgroundMusic", 0);
   }
   const std::string before = ReadFile(path_);
-  PrefsStore store = Open();
-  fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+  PrefsStore store = Open(kReadOnlyFolder);
   store.SetInt("isBackgroundMusic", 1);
-  fs::permissions(dir_, fs::perms::owner_all);
   EXPECT_NE(store.lastError(), "");
   EXPECT_EQ(store.GetInt("isBackgroundMusic"), 1);
   EXPECT_EQ(ReadFile(path_), before);
@@ -500,13 +513,13 @@ TEST_F(PrefsStoreTest, UnreadablePathIsSetAside) {
 }
 
 TEST_F(PrefsStoreTest, DamagedFileThatCannotBeMovedIsNotOverwritten) {
-  if (::geteuid() == 0) GTEST_SKIP() << "folder permissions do not bind root";
   WriteFile(path_, "garbage");
-  fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
-  PrefsStore store = Open();
-  fs::permissions(dir_, fs::perms::owner_all);
+  // The folder refuses the move aside, but a save would go through.
+  StoreFileCalls noMoves = kReadOnlyFolder;
+  noMoves.replace = StoreFileCalls{}.replace;
+  PrefsStore store = Open(noMoves);
   ASSERT_EQ(log_.size(), 1u);
-  store.SetInt("k", 1);  // the folder is writable again, but the damaged file must stay
+  store.SetInt("k", 1);
   EXPECT_NE(store.lastError(), "");
   EXPECT_EQ(store.GetInt("k"), 1);
   EXPECT_EQ(ReadFile(path_), "garbage");
