@@ -1,22 +1,20 @@
 #include <cmath>
-#include <numbers>
 
 #include "engine/scene/camera.h"
 #include "engine/scene/idle_animation.h"
+#include "engine/time/easing.h"
 #include "tests/flashcards/flashcard_screen.h"
 
 namespace {
 
-// The spring curve as the carousel's flows describe it.
+// The curves the carousel's moves follow, from the easing library (its own test holds their
+// values).
 double Spring(double t) {
-  t = std::clamp(t, 0.0, 1.0);
-  return (std::sin(t * std::numbers::pi * (0.2 + 2.5 * t * t * t)) * std::pow(1 - t, 2.2) + t) *
-         (1 + 1.2 * (1 - t));
+  return eng::Evaluate(eng::Ease::Spring, static_cast<float>(t));
 }
 
 double InOutQuad(double t) {
-  t = std::clamp(t, 0.0, 1.0);
-  return t < 0.5 ? 2 * t * t : -1 + (4 - 2 * t) * t;
+  return eng::Evaluate(eng::Ease::EaseInOutQuad, static_cast<float>(t));
 }
 
 class Carousel : public FlashCardScreen {

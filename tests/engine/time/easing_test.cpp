@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <numbers>
+#include <algorithm>
 #include <string>
+#include <utility>
 
 namespace eng {
 namespace {
@@ -28,15 +28,11 @@ TEST_P(EveryEasing, ClampsProgressOutsideTheTween) {
 INSTANTIATE_TEST_SUITE_P(Easing, EveryEasing, ::testing::ValuesIn(kAll),
                          [](const auto& c) { return std::string(EaseName(c.param)); });
 
-double SpringFormula(double t) {
-  return (std::sin(t * std::numbers::pi * (0.2 + 2.5 * t * t * t)) * std::pow(1 - t, 2.2) + t) *
-         (1 + 1.2 * (1 - t));
-}
-
-TEST(Easing, SpringFollowsItsFormula) {
-  for (double t : {0.25, 0.5, 0.75})
-    EXPECT_NEAR(Evaluate(Ease::Spring, static_cast<float>(t)), SpringFormula(t), 1e-5) << t;
-  EXPECT_NEAR(Evaluate(Ease::Spring, 0.25f), 0.6633, 1e-3);
+TEST(Easing, TheSpringPassesItsKnownValues) {
+  // Worked out once, in double precision, from the curve the flash cards were drawn with.
+  const std::pair<float, double> known[] = {
+      {0.1f, 0.312877}, {0.25f, 0.663337}, {0.5f, 1.051016}, {0.75f, 0.986345}, {0.9f, 1.004218}};
+  for (const auto& [t, value] : known) EXPECT_NEAR(Evaluate(Ease::Spring, t), value, 1e-5) << t;
 }
 
 TEST(Easing, SpringOvershootsAndSettlesOnTheTarget) {
