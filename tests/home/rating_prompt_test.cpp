@@ -1,18 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/vorn_init.h"
-#include "driver/headless_session.h"
-#include "engine/core/trace.h"
-#include "engine/scene/engine.h"
 #include "home/home_manager.h"
-#include "tests/support/temp_dir.h"
-#include "tests/support/test_launch.h"
+#include "tests/support/screen_test.h"
 
 namespace {
 
@@ -21,31 +14,21 @@ constexpr const char* kPrompt = "Canvas/RatingPrompt";
 constexpr const char* kLaunchMinute = "2026-12-22T09:00:0";
 
 // The home screen of a launch whose store a previous run left.
-class RatingPrompt : public ::testing::Test {
+class RatingPrompt : public testsupport::ScreenTest {
  protected:
-  void TearDown() override { session_.reset(); }
+  // Every launch starts from a store of its own.
   void Launch(const std::string& date, int cycle, bool english = true) {
-    session_.reset();
-    dataDir_.emplace("vorn_rating");  // every launch starts from a store of its own
-    session_ = std::make_unique<HeadlessSession>(testsupport::HeadlessLaunch(dataDir_->path(), 7));
+    NewSession(FreshLaunch(7));
     if (!date.empty()) Run("pref", {"DateInitialized", "text", date});
     if (cycle) Run("pref", {"RatingCyclePopup", "int", std::to_string(cycle)});
-    session_->Launch();
+    ScreenTest::Launch();
     Vorn_Init::isEnglish = english;
-    engine().trace().SetRecording(true);
     for (int i = 0; i < 60 * 5 && !engine().FindObjectOfType<HomeManager>(); ++i) Frame();
     Frame();
     home_ = engine().FindObjectOfType<HomeManager>();
     ASSERT_NE(home_, nullptr);
   }
-  eng::Engine& engine() { return session_->engine(); }
   HomeManager& home() { return *home_; }
-  void Frame() { session_->Frame(); }
-  void Run(const std::string& command, std::vector<std::string> args = {}) {
-    const eng::Result<void> done = session_->Execute({0, command, std::move(args)});
-    ASSERT_TRUE(done) << command << ": " << done.error();
-  }
-  void Tap(const std::string& path) { Run("tap", {path}); }
   bool PromptShown() { return engine().FindByPath(kPrompt)->activeSelf(); }
   std::string Text(const std::string& path) {
     return engine().FindByPath(path)->GetComponent<eng::Text>()->text;
@@ -63,9 +46,8 @@ class RatingPrompt : public ::testing::Test {
         out.push_back(e["args"].arr().at(0)["value"].str());
     return out;
   }
-  double now() { return engine().time().time; }
   const eng::AlertDialogSpec* OpenDialog() {
-    return session_->backend().headlessBridge().openDialog();
+    return session().backend().headlessBridge().openDialog();
   }
   int Cycle() { return engine().prefs().GetInt("RatingCyclePopup", -1); }
   // Whether the cycle was started again at the home screen's start, a few seconds in.
@@ -74,8 +56,6 @@ class RatingPrompt : public ::testing::Test {
   }
 
  private:
-  std::optional<testsupport::TempDir> dataDir_;
-  std::unique_ptr<HeadlessSession> session_;
   HomeManager* home_ = nullptr;
 };
 

@@ -18,8 +18,8 @@
 #include "engine/backends/sdl/desktop_bridge.h"
 #include "engine/core/trace.h"
 #include "engine/scene/engine.h"
+#include "tests/support/screen_test.h"
 #include "tests/support/temp_dir.h"
-#include "tests/support/test_launch.h"
 
 namespace {
 
@@ -51,21 +51,14 @@ std::string Text(const eng::TraceEvent& call, std::size_t i) {
 }
 
 // The whole app on the virtual clock, every bridge call kept from the first frame.
-class Reminders : public ::testing::Test {
+class Reminders : public testsupport::ScreenTest {
  protected:
   void SetUp() override {
-    LaunchOptions o = testsupport::HeadlessLaunch(dataDir_.path());
-    session_ = std::make_unique<HeadlessSession>(o);
-    session_->Launch([this](const eng::TraceEvent& e) {
+    NewSession(FreshLaunch());
+    Launch([this](const eng::TraceEvent& e) {
       if (e.kind == "bridge") calls_.push_back(e);
     });
-    session_->Frame();
-  }
-  void TearDown() override { session_.reset(); }
-
-  void Run(const std::string& command) {
-    const eng::Result<void> done = session_->Execute({0, command, {}});
-    ASSERT_TRUE(done) << command << ": " << done.error();
+    Frame();
   }
   // Bridge calls made by `command` alone.
   std::vector<eng::TraceEvent> CallsOf(const std::string& command) {
@@ -74,15 +67,11 @@ class Reminders : public ::testing::Test {
     return {calls_.begin() + static_cast<std::ptrdiff_t>(from), calls_.end()};
   }
   NotificationHandler* Handler() {
-    eng::GameObject* o = session_->engine().FindByPath("NotificationHandler");
+    eng::GameObject* o = engine().FindByPath("NotificationHandler");
     return o ? o->GetComponent<NotificationHandler>() : nullptr;
   }
 
   std::vector<eng::TraceEvent> calls_;
-  std::unique_ptr<HeadlessSession> session_;
-
- private:
-  testsupport::TempDir dataDir_{"vorn_nt"};
 };
 
 void ExpectCancelsOfEveryId(const std::vector<eng::TraceEvent>& calls) {
@@ -168,7 +157,7 @@ TEST_F(Reminders, QuittingWhileInTheBackgroundPlansOnceMore) {
 
 TEST_F(Reminders, TheLanguageAtTheMomentOfPlanningChoosesTheTexts) {
   Vorn_Init::isEnglish = false;
-  session_->Wait(1.0);
+  session().Wait(1.0);
   EXPECT_EQ(calls_.size(), 62u) << "switching the language plans nothing by itself";
   ExpectReplan(CallsOf("pause"), false);
   ExpectCancelsOfEveryId(CallsOf("resume"));
@@ -177,11 +166,11 @@ TEST_F(Reminders, TheLanguageAtTheMomentOfPlanningChoosesTheTexts) {
 }
 
 TEST_F(Reminders, TheHandlerOutlivesTheStartUpSceneAndStaysAlone) {
-  session_->Wait(3.0);
-  ASSERT_EQ(session_->engine().activeSceneName(), "1_Homepage");
+  session().Wait(3.0);
+  ASSERT_EQ(engine().activeSceneName(), "1_Homepage");
   NotificationHandler* h = Handler();
   ASSERT_NE(h, nullptr);
-  EXPECT_EQ(session_->engine().FindObjectOfType<NotificationHandler>(), h);
+  EXPECT_EQ(engine().FindObjectOfType<NotificationHandler>(), h);
   ExpectReplan(CallsOf("pause"), true);
 }
 
