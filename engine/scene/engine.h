@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/context.h"
 #include "engine/core/random.h"
 #include "engine/core/trace.h"
 #include "engine/io/assets.h"
@@ -64,6 +65,8 @@ class Engine {
   [[nodiscard]] LocalDateTime Now() const { return backend_.clock().Now(); }
   [[nodiscard]] Vec2 screenSize() const { return backend_.screenSize(); }
   [[nodiscard]] const EngineConfig& config() const { return config_; }
+  // What the app keeps for this run; it ends with the engine.
+  [[nodiscard]] Context& context() { return context_; }
 
   // Scenes.
   void SetBuildList(std::vector<SceneDef> scenes);
@@ -154,6 +157,8 @@ class Engine {
   Assets assets_;
   std::unique_ptr<PrefsStore> prefs_;
   RecordingBridge bridge_;
+  // Before the scene objects, so that it outlives them: their destruction calls may read it.
+  Context context_;
 
   std::vector<SceneDef> scenes_;
   int activeScene_ = -1;
