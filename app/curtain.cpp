@@ -36,13 +36,13 @@ void Open(eng::GameObject& c, double duration, double delay) {
 
 eng::Routine LoadSceneAfter(eng::Engine& engine, double wait, std::string scene) {
   co_await eng::WaitSeconds{wait};
-  TransitionEffect::isTransitioning = true;
+  TransitionEffect::Of(engine).isTransitioning = true;
   engine.LoadScene(scene);
 }
 
-eng::Routine PutAwayAfter(eng::Ref<eng::GameObject> c, double wait) {
+eng::Routine PutAwayAfter(eng::Engine& engine, eng::Ref<eng::GameObject> c, double wait) {
   co_await eng::WaitSeconds{wait};
-  TransitionEffect::isTransitioning = false;
+  TransitionEffect::Of(engine).isTransitioning = false;
   if (!c) co_return;
   // A screen left during its own reveal keeps its curtain down until the next scene loads.
   if (const auto* cover = c->GetComponent<CurtainCover>(); cover && cover->closing()) co_return;
@@ -71,7 +71,7 @@ void CurtainScreen::SlideUpTransition(float delay) {
 }
 
 eng::Routine CurtainScreen::DelayDeactivateTransition(float delay) {
-  return curtain::PutAwayAfter(SlidingEffect, delay);
+  return curtain::PutAwayAfter(engine(), SlidingEffect, delay);
 }
 
 void CurtainScreen::RemoveBackgroundMusic() {

@@ -32,7 +32,7 @@ void Open(eng::GameObject& curtain, double duration, double delay);
 // Waits, tells the next screen it is entered through the curtain, and loads it.
 eng::Routine LoadSceneAfter(eng::Engine& engine, double wait, std::string scene);
 // Waits, ends the transition and puts the curtain away, unless it is closing again by then.
-eng::Routine PutAwayAfter(eng::Ref<eng::GameObject> curtain, double wait);
+eng::Routine PutAwayAfter(eng::Engine& engine, eng::Ref<eng::GameObject> curtain, double wait);
 
 }  // namespace curtain
 

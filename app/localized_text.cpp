@@ -9,10 +9,10 @@ void LocalizedText::OnEnable() {
 }
 
 void LocalizedText::Update() {
-  if (shown_ != (Vorn_Init::isEnglish ? 1 : 0)) Apply();
+  if (shown_ != (Vorn_Init::Of(engine()).isEnglish ? 1 : 0)) Apply();
 }
 
 void LocalizedText::Apply() {
-  shown_ = Vorn_Init::isEnglish ? 1 : 0;
+  shown_ = Vorn_Init::Of(engine()).isEnglish ? 1 : 0;
   if (auto* t = gameObject().GetComponent<eng::Text>()) t->text = shown_ ? english : malay;
 }

@@ -1,20 +1,30 @@
 #include "app/names_content.h"
 
 #include <cstdio>
-#include <map>
+#include <optional>
 
-const eng::Result<NamesCatalog>& ReadNamesContent(const std::string& assetRoot) {
-  static std::map<std::string, eng::Result<NamesCatalog>> cache;
-  auto it = cache.find(assetRoot);
-  if (it == cache.end())
-    it = cache.emplace(assetRoot, LoadNamesCatalog(assetRoot + "/content/names.tsv")).first;
-  return it->second;
+#include "engine/scene/engine.h"
+
+namespace {
+
+// The launch's copy of the names: every screen built in it reads the same one.
+struct NamesOfLaunch {
+  std::optional<NamesCatalog> names;
+};
+
+}  // namespace
+
+eng::Result<NamesCatalog> ReadNamesContent(const std::string& assetRoot) {
+  return LoadNamesCatalog(assetRoot + "/content/names.tsv");
 }
 
-const NamesCatalog& NamesContent(const std::string& assetRoot) {
-  static const NamesCatalog kNone;
-  const eng::Result<NamesCatalog>& read = ReadNamesContent(assetRoot);
-  return read ? *read : kNone;
+const NamesCatalog& NamesContent(eng::Engine& engine) {
+  NamesOfLaunch& kept = engine.context().Get<NamesOfLaunch>();
+  if (!kept.names) {
+    eng::Result<NamesCatalog> read = ReadNamesContent(engine.assets().root());
+    kept.names = read ? std::move(*read) : NamesCatalog{};
+  }
+  return *kept.names;
 }
 
 std::string NameClipName(int index) {

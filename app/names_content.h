@@ -5,11 +5,16 @@
 #include "engine/core/result.h"
 #include "engine/io/assets.h"
 
-// The names as both screens use them, read once from the asset folder, or why they cannot be
-// used. Start-up reads them first and stops on bad content, before any screen shows.
-[[nodiscard]] const eng::Result<NamesCatalog>& ReadNamesContent(const std::string& assetRoot);
-// The names read; none when the content is bad.
-[[nodiscard]] const NamesCatalog& NamesContent(const std::string& assetRoot);
+namespace eng {
+class Engine;
+}
+
+// The names in the asset folder, or why they cannot be used. Start-up reads them first and
+// stops on bad content, before any screen shows.
+[[nodiscard]] eng::Result<NamesCatalog> ReadNamesContent(const std::string& assetRoot);
+// The names as every screen uses them, read once a launch from the engine's asset folder; none
+// when the content is bad.
+[[nodiscard]] const NamesCatalog& NamesContent(eng::Engine& engine);
 // "names/017": the clip of the spoken name at card index i (0-based).
 [[nodiscard]] std::string NameClipName(int index);
 // The spoken meaning of name `index` (0..98) in English or Malay: "meanings/en_001".

@@ -18,9 +18,9 @@ bool ParentalGate::isOpen() const {
 }
 
 bool ParentalGate::refusing() const {
-  if (!refusedSinceTicks_) return false;
+  if (!tries().refusedSinceTicks) return false;
   // A clock set back before the refusal began ends it too: a minute must never become an hour.
-  const std::int64_t elapsed = engine().Now().utcTicks - *refusedSinceTicks_;
+  const std::int64_t elapsed = engine().Now().utcTicks - *tries().refusedSinceTicks;
   return elapsed >= 0 && elapsed < kRefusalTicks;
 }
 
@@ -31,13 +31,16 @@ bool ParentalGate::CloseOpenGate(eng::Engine& engine) {
   return true;
 }
 
-void ParentalGate::ResetForNewRun() {
-  wrongInRow_ = 0;
-  refusedSinceTicks_.reset();
+ParentalGate::Tries& ParentalGate::TriesOf(eng::Engine& engine) {
+  return engine.context().Get<Tries>();
+}
+
+ParentalGate::Tries& ParentalGate::tries() const {
+  return TriesOf(engine());
 }
 
 std::string ParentalGate::QuestionText() const {
-  const bool english = Vorn_Init::isEnglish;
+  const bool english = Vorn_Init::Of(engine()).isEnglish;
   const std::string a = NumberInWords(a_, english), b = NumberInWords(b_, english);
   if (english) return "Ask a grown-up: what is " + a + " plus " + b + "?";
   return "Minta bantuan orang dewasa: berapakah " + a + " tambah " + b + "?";
@@ -77,7 +80,7 @@ void ParentalGate::Ask(std::function<void()> onPassed) {
 
 void ParentalGate::ShowQuestion() {
   showingRefusal_ = false;
-  refusedSinceTicks_.reset();
+  tries().refusedSinceTicks.reset();
   NewQuestion();
   if (Question) Question->text = QuestionText();
   for (const auto& part : Pad)
@@ -90,7 +93,7 @@ void ParentalGate::ShowRefusal() {
   expected_ = -1;
   typed_.clear();
   if (Question)
-    Question->text = Vorn_Init::isEnglish
+    Question->text = Vorn_Init::Of(engine()).isEnglish
                          ? "Too many tries. Please wait a minute, then try again."
                          : "Terlalu banyak cubaan. Sila tunggu seminit, kemudian cuba lagi.";
   // Only the close button is left to press.
@@ -100,8 +103,8 @@ void ParentalGate::ShowRefusal() {
 
 void ParentalGate::ShowNotice(bool shown) {
   if (Notice) {
-    Notice->text = Vorn_Init::isEnglish ? "Not quite, ask a grown-up."
-                                        : "Belum tepat, minta bantuan orang dewasa.";
+    Notice->text = Vorn_Init::Of(engine()).isEnglish ? "Not quite, ask a grown-up."
+                                                     : "Belum tepat, minta bantuan orang dewasa.";
     Notice->gameObject().SetActive(shown);
   }
   if (Title) Title->SetActive(!shown);
@@ -131,7 +134,7 @@ void ParentalGate::Confirm() {
   int answer = -1;
   const auto [end, ec] = std::from_chars(typed_.data(), typed_.data() + typed_.size(), answer);
   if (ec == std::errc() && answer == expected_) {
-    wrongInRow_ = 0;
+    tries().wrongInRow = 0;
     std::function<void()> passed = std::move(onPassed_);
     Close();
     // Closed first: the operation may open the gate again or leave the scene.
@@ -139,9 +142,9 @@ void ParentalGate::Confirm() {
     return;
   }
   typed_.clear();
-  if (++wrongInRow_ >= kWrongAnswersBeforeRefusal) {
-    wrongInRow_ = 0;
-    refusedSinceTicks_ = engine().Now().utcTicks;
+  if (++tries().wrongInRow >= kWrongAnswersBeforeRefusal) {
+    tries().wrongInRow = 0;
+    tries().refusedSinceTicks = engine().Now().utcTicks;
     engine().log().Info("Grown-up gate: three wrong answers, refusing for a minute");
     ShowNotice(false);
     ShowRefusal();

@@ -1,8 +1,10 @@
 #pragma once
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/scene/component.h"
@@ -40,8 +42,12 @@ class ParentalGate : public eng::Component {
 
   // Closes the scene's gate if it is open; true if it was (the back key closes it first).
   static bool CloseOpenGate(eng::Engine& engine);
-  // Back to a fresh launch: no wrong answers counted, no refusal.
-  static void ResetForNewRun();
+  // Kept for the launch: closing the gate or leaving the screen does not forget a wrong try.
+  struct Tries {
+    int wrongInRow = 0;
+    std::optional<std::int64_t> refusedSinceTicks;  // device clock, UTC
+  };
+  [[nodiscard]] static Tries& TriesOf(eng::Engine& engine);
 
   static constexpr std::size_t kMaxDigits = 2;
   static constexpr int kLowestAnswer = 10;
@@ -56,9 +62,7 @@ class ParentalGate : public eng::Component {
   void ShowNotice(bool shown);
   void ShowTyped();
 
-  // Kept for the whole run: closing the gate or leaving the screen does not forget a wrong try.
-  static inline int wrongInRow_ = 0;
-  static inline std::optional<std::int64_t> refusedSinceTicks_;  // device clock, UTC
+  [[nodiscard]] Tries& tries() const;
 
   std::function<void()> onPassed_;
   int a_ = 0, b_ = 0;
@@ -66,6 +70,14 @@ class ParentalGate : public eng::Component {
   bool showingRefusal_ = false;
   std::string typed_;
 };
+
+template <class V, class F>
+requires std::same_as<std::remove_const_t<V>, ParentalGate::Tries>
+void ForEachField(V& v, F&& f) {
+  auto& [wrongInRow, refusedSinceTicks] = v;
+  f("wrongInRow", wrongInRow);
+  f("refusedSinceTicks", refusedSinceTicks);
+}
 
 // Scene content: a control whose operations run only once the grown-up gate has been passed.
 // Bind the control's click to `Ask` and the real operations to `onPassed`.

@@ -1,7 +1,5 @@
 #include "app/vorn_init.h"
 
-#include "app/card_request.h"
-#include "app/parental_gate.h"
 #include "app/store_links.h"
 #include "engine/scene/engine.h"
 
@@ -17,30 +15,26 @@ void Vorn_Init::Go_Corvani(eng::Engine& engine) {
   engine.bridge().OpenURL(std::string(store_links::kStoreDetails) + store_links::kCorvaniPackage);
 }
 
-void Vorn_Init::ResetForNewRun() {
-  VORN_BGM = true;
-  VORN_VO = true;
-  AnalyticTracker = nullptr;
-  isEnglish = true;
-  BannerAds_NotLoaded = true;
-  sceneNum = 0;
-  ratingPromptShown = false;
-  ParentalGate::ResetForNewRun();
-  TransitionEffect::isTransitioning = false;
-  CardRequest::index = -1;
+Vorn_Init& Vorn_Init::Of(eng::Engine& engine) {
+  return engine.context().Get<Vorn_Init>();
 }
 
-void ReportScreen(const std::string& screenName) {
-  if (AnalyticsTracker* t = Vorn_Init::AnalyticTracker.get()) t->LogScreen(screenName);
+TransitionEffect& TransitionEffect::Of(eng::Engine& engine) {
+  return engine.context().Get<TransitionEffect>();
 }
 
-void ReportEvent(const std::string& category, const std::string& action) {
-  if (AnalyticsTracker* t = Vorn_Init::AnalyticTracker.get())
+void ReportScreen(eng::Engine& engine, const std::string& screenName) {
+  if (AnalyticsTracker* t = Vorn_Init::Of(engine).AnalyticTracker.get()) t->LogScreen(screenName);
+}
+
+void ReportEvent(eng::Engine& engine, const std::string& category, const std::string& action) {
+  if (AnalyticsTracker* t = Vorn_Init::Of(engine).AnalyticTracker.get())
     t->LogEvent(EventHitBuilder().SetEventCategory(category).SetEventAction(action));
 }
 
-void ReportEvent(const std::string& category, const std::string& action, const std::string& label) {
-  if (AnalyticsTracker* t = Vorn_Init::AnalyticTracker.get())
+void ReportEvent(eng::Engine& engine, const std::string& category, const std::string& action,
+                 const std::string& label) {
+  if (AnalyticsTracker* t = Vorn_Init::Of(engine).AnalyticTracker.get())
     t->LogEvent(
         EventHitBuilder().SetEventCategory(category).SetEventAction(action).SetEventLabel(label));
 }

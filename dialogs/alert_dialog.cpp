@@ -35,41 +35,68 @@ AlertDialog::Builder& AlertDialog::Builder::SetNeutralButton(std::string label,
   return *this;
 }
 
+DialogRegistry::DialogRegistry() : table_(std::make_shared<Table>()) {}
+
+DialogRegistry::~DialogRegistry() {
+  // The entries hold their dialogs; let go of them while no callback is inside.
+  std::map<int, std::shared_ptr<AlertDialog>> left;
+  {
+    std::lock_guard lock(table_->mutex);
+    left.swap(table_->dialogs);
+  }
+}
+
+std::shared_ptr<AlertDialog> DialogRegistry::Find(int id) const {
+  std::lock_guard lock(table_->mutex);
+  auto it = table_->dialogs.find(id);
+  return it == table_->dialogs.end() ? nullptr : it->second;
+}
+
+std::size_t DialogRegistry::openCount() const {
+  std::lock_guard lock(table_->mutex);
+  return table_->dialogs.size();
+}
+
 std::shared_ptr<AlertDialog> AlertDialog::Builder::Show() {
+  const std::weak_ptr<Table> table = registry_.table_;
   std::shared_ptr<AlertDialog> dialog(
-      new AlertDialog(bridge_, spec_, negative_, positive_, neutral_));
+      new AlertDialog(bridge_, table, spec_, negative_, positive_, neutral_));
   const std::weak_ptr<AlertDialog> shown = dialog;
   const int id = bridge_.ShowAlertDialog(
-      spec_, [shown](int d, eng::DialogButton b) { DeliverClick(d, b, shown); },
-      [shown](int d) { DeliverDismiss(d, shown); });
-  std::lock_guard lock(mutex_);
-  AdoptLocked(id, dialog);
+      spec_, [table, shown](int d, eng::DialogButton b) { DeliverClick(table, d, b, shown); },
+      [table, shown](int d) { DeliverDismiss(table, d, shown); });
+  std::lock_guard lock(registry_.table_->mutex);
+  AdoptLocked(*registry_.table_, id, dialog);
   return dialog;
 }
 
-AlertDialog::AlertDialog(eng::PlatformBridge& bridge, eng::AlertDialogSpec spec,
-                         ButtonListener negative, ButtonListener positive, ButtonListener neutral)
+AlertDialog::AlertDialog(eng::PlatformBridge& bridge, std::weak_ptr<Table> table,
+                         eng::AlertDialogSpec spec, ButtonListener negative,
+                         ButtonListener positive, ButtonListener neutral)
     : bridge_(&bridge),
+      table_(std::move(table)),
       spec_(std::move(spec)),
       negative_(std::move(negative)),
       positive_(std::move(positive)),
       neutral_(std::move(neutral)) {}
 
-void AlertDialog::AdoptLocked(int id, const std::shared_ptr<AlertDialog>& shown) {
+void AlertDialog::AdoptLocked(Table& table, int id, const std::shared_ptr<AlertDialog>& shown) {
   if (!shown || shown->registered_ || shown->dismissed_) return;
   shown->id_ = id;
   shown->registered_ = true;
   // One wrapper per id: a platform that hands out an id again means the old dialog is gone.
-  dialogs_[id] = shown;
+  table.dialogs[id] = shown;
 }
 
-void AlertDialog::DeliverClick(int id, eng::DialogButton button,
-                               const std::weak_ptr<AlertDialog>& shown) {
+void AlertDialog::DeliverClick(const std::weak_ptr<Table>& weakTable, int id,
+                               eng::DialogButton button, const std::weak_ptr<AlertDialog>& shown) {
+  const std::shared_ptr<Table> table = weakTable.lock();
+  if (!table) return;
   std::shared_ptr<AlertDialog> dialog;
   {
-    std::lock_guard lock(mutex_);
-    AdoptLocked(id, shown.lock());
-    if (auto it = dialogs_.find(id); it != dialogs_.end()) dialog = it->second;
+    std::lock_guard lock(table->mutex);
+    AdoptLocked(*table, id, shown.lock());
+    if (auto it = table->dialogs.find(id); it != table->dialogs.end()) dialog = it->second;
   }
   if (!dialog) return;
   // Run outside the lock: an action may show another dialog.
@@ -86,11 +113,14 @@ void AlertDialog::DeliverClick(int id, eng::DialogButton button,
   }
 }
 
-void AlertDialog::DeliverDismiss(int id, const std::weak_ptr<AlertDialog>& shown) {
+void AlertDialog::DeliverDismiss(const std::weak_ptr<Table>& weakTable, int id,
+                                 const std::weak_ptr<AlertDialog>& shown) {
+  const std::shared_ptr<Table> table = weakTable.lock();
+  if (!table) return;
   std::shared_ptr<AlertDialog> dialog;
   {
-    std::lock_guard lock(mutex_);
-    if (auto it = dialogs_.find(id); it != dialogs_.end()) {
+    std::lock_guard lock(table->mutex);
+    if (auto it = table->dialogs.find(id); it != table->dialogs.end()) {
       dialog = it->second;
     } else if (auto s = shown.lock(); s && !s->registered_) {
       // Dismissed before the bridge returned: it never enters the registry.
@@ -102,38 +132,32 @@ void AlertDialog::DeliverDismiss(int id, const std::weak_ptr<AlertDialog>& shown
 }
 
 void AlertDialog::OnDismiss() {
-  {
-    std::lock_guard lock(mutex_);
+  if (const std::shared_ptr<Table> table = table_.lock()) {
+    std::lock_guard lock(table->mutex);
     dismissed_ = true;
     if (registered_) {
-      if (auto it = dialogs_.find(id_); it != dialogs_.end() && it->second.get() == this)
-        dialogs_.erase(it);
+      if (auto it = table->dialogs.find(id_);
+          it != table->dialogs.end() && it->second.get() == this)
+        table->dialogs.erase(it);
       registered_ = false;
     }
+  } else {
+    dismissed_ = true;
   }
   if (onDismiss) onDismiss(*this);
 }
 
 void AlertDialog::Dismiss() {
+  const std::shared_ptr<Table> table = table_.lock();
+  if (!table) return;
   int id = 0;
   {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(table->mutex);
     if (!registered_ || dismissed_) return;
     id = id_;
   }
   // The platform closes it and reports the dismissal, which unregisters it.
   bridge_->DismissAlertDialog(id);
-}
-
-std::shared_ptr<AlertDialog> AlertDialog::Find(int id) {
-  std::lock_guard lock(mutex_);
-  auto it = dialogs_.find(id);
-  return it == dialogs_.end() ? nullptr : it->second;
-}
-
-std::size_t AlertDialog::openCount() {
-  std::lock_guard lock(mutex_);
-  return dialogs_.size();
 }
 
 }  // namespace dialogs

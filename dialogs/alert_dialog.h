@@ -15,9 +15,33 @@ inline constexpr int kButtonPositive = -1;
 inline constexpr int kButtonNegative = -2;
 inline constexpr int kButtonNeutral = -3;
 
-// One shown native dialog. Open dialogs are kept in a registry under the id the platform gave
-// them; a click is routed through that registry, so a click for a dialog that is no longer
-// registered runs nothing.
+class AlertDialog;
+
+// The open dialogs of one launch, under the ids the platform gave them. A click is routed
+// through it, so a click for a dialog that is no longer registered, or that comes after the
+// launch has ended, runs nothing.
+class DialogRegistry {
+ public:
+  DialogRegistry();
+  ~DialogRegistry();
+  DialogRegistry(const DialogRegistry&) = delete;
+  DialogRegistry& operator=(const DialogRegistry&) = delete;
+
+  [[nodiscard]] std::shared_ptr<AlertDialog> Find(int id) const;
+  [[nodiscard]] std::size_t openCount() const;
+
+ private:
+  friend class AlertDialog;
+  // Shared with the platform's callbacks, which may outlive the registry (they hold it weakly)
+  // and may call from another thread than the one that showed the dialog.
+  struct Table {
+    std::mutex mutex;
+    std::map<int, std::shared_ptr<AlertDialog>> dialogs;
+  };
+  std::shared_ptr<Table> table_;
+};
+
+// One shown native dialog, registered in the registry it was shown with.
 class AlertDialog {
  public:
   using ButtonListener = std::function<void(AlertDialog& dialog, int which)>;
@@ -25,7 +49,8 @@ class AlertDialog {
   // Collects the texts and buttons of one dialog and shows it through the bridge.
   class Builder {
    public:
-    explicit Builder(eng::PlatformBridge& bridge) : bridge_(bridge) {}
+    Builder(eng::PlatformBridge& bridge, DialogRegistry& registry)
+        : bridge_(bridge), registry_(registry) {}
     Builder& SetTitle(std::string title);
     Builder& SetMessage(std::string message);
     Builder& SetNegativeButton(std::string label, ButtonListener listener);
@@ -37,6 +62,7 @@ class AlertDialog {
 
    private:
     eng::PlatformBridge& bridge_;
+    DialogRegistry& registry_;
     eng::AlertDialogSpec spec_;
     ButtonListener negative_, positive_, neutral_;
   };
@@ -51,32 +77,28 @@ class AlertDialog {
   // Closes the dialog if it is still shown, pressing none of its buttons.
   void Dismiss();
 
-  [[nodiscard]] static std::shared_ptr<AlertDialog> Find(int id);
-  [[nodiscard]] static std::size_t openCount();
-
  private:
-  AlertDialog(eng::PlatformBridge& bridge, eng::AlertDialogSpec spec, ButtonListener negative,
-              ButtonListener positive, ButtonListener neutral);
+  using Table = DialogRegistry::Table;
+  AlertDialog(eng::PlatformBridge& bridge, std::weak_ptr<Table> table, eng::AlertDialogSpec spec,
+              ButtonListener negative, ButtonListener positive, ButtonListener neutral);
 
   // The platform's side: a click on dialog `id`, then its dismissal. `shown` is the dialog the
   // call belongs to, used only while it has no id yet.
-  static void DeliverClick(int id, eng::DialogButton button,
+  static void DeliverClick(const std::weak_ptr<Table>& table, int id, eng::DialogButton button,
                            const std::weak_ptr<AlertDialog>& shown);
-  static void DeliverDismiss(int id, const std::weak_ptr<AlertDialog>& shown);
+  static void DeliverDismiss(const std::weak_ptr<Table>& table, int id,
+                             const std::weak_ptr<AlertDialog>& shown);
   // Registers `shown` under `id` unless it is registered or gone already. Call with the lock.
-  static void AdoptLocked(int id, const std::shared_ptr<AlertDialog>& shown);
+  static void AdoptLocked(Table& table, int id, const std::shared_ptr<AlertDialog>& shown);
   void OnDismiss();
 
   eng::PlatformBridge* bridge_;
+  std::weak_ptr<Table> table_;
   eng::AlertDialogSpec spec_;
   ButtonListener negative_, positive_, neutral_;
   int id_ = 0;
   bool registered_ = false;
   bool dismissed_ = false;
-
-  // The platform may call from another thread than the one that showed the dialog.
-  static inline std::mutex mutex_;
-  static inline std::map<int, std::shared_ptr<AlertDialog>> dialogs_;
 };
 
 }  // namespace dialogs

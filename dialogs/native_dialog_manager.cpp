@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "engine/scene/engine.h"
+
 namespace {
 using Action = std::function<void()> DialogDisplayOptions::*;
 
@@ -14,10 +16,20 @@ dialogs::AlertDialog::ButtonListener RunAction(std::shared_ptr<DialogDisplayOpti
 }
 }  // namespace
 
+dialogs::DialogRegistry& NativeDialogManager::RegistryOf(eng::Engine& engine) {
+  return engine.context().Get<dialogs::DialogRegistry>();
+}
+
 std::shared_ptr<dialogs::AlertDialog> NativeDialogManager::Display(
-    eng::PlatformBridge& bridge, const std::shared_ptr<DialogDisplayOptions>& options) {
+    eng::Engine& engine, const std::shared_ptr<DialogDisplayOptions>& options) {
+  return Display(engine.bridge(), RegistryOf(engine), options);
+}
+
+std::shared_ptr<dialogs::AlertDialog> NativeDialogManager::Display(
+    eng::PlatformBridge& bridge, dialogs::DialogRegistry& registry,
+    const std::shared_ptr<DialogDisplayOptions>& options) {
   if (!options) return nullptr;
-  dialogs::AlertDialog::Builder builder(bridge);
+  dialogs::AlertDialog::Builder builder(bridge, registry);
   builder.SetTitle(options->title).SetMessage(options->message);
   // Roles in the platform's order; it lays the buttons out by role anyway.
   if (options->negativeLabel)

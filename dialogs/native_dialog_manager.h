@@ -5,6 +5,10 @@
 #include "dialogs/alert_dialog.h"
 #include "dialogs/dialog_display_options.h"
 
+namespace eng {
+class Engine;
+}
+
 // Shows native alert dialogs described by a `DialogDisplayOptions` record.
 class NativeDialogManager {
  public:
@@ -12,7 +16,14 @@ class NativeDialogManager {
   // so changes made to it meanwhile take effect. Dismissing the dialog runs no action. The
   // result is the shown dialog (empty when there was nothing to show).
   static std::shared_ptr<dialogs::AlertDialog> Display(
-      eng::PlatformBridge& bridge, const std::shared_ptr<DialogDisplayOptions>& options);
+      eng::Engine& engine, const std::shared_ptr<DialogDisplayOptions>& options);
+  // The same through a given bridge, registered in a given registry.
+  static std::shared_ptr<dialogs::AlertDialog> Display(
+      eng::PlatformBridge& bridge, dialogs::DialogRegistry& registry,
+      const std::shared_ptr<DialogDisplayOptions>& options);
+
+  // The launch's registry, in the engine's context.
+  [[nodiscard]] static dialogs::DialogRegistry& RegistryOf(eng::Engine& engine);
 };
 
 // The dialogs a screen has shown. They belong to it: when the screen goes, those still open

@@ -172,19 +172,20 @@ void EmitState(eng::Engine& engine) {
   for (const auto& [k, e] : prefs.entries())
     store.emplace_back(k, e.isInt ? eng::Json(e.intValue) : eng::Json(e.text));
   engine.trace().Emit(
-      "state",
-      {{"Vorn_Init", eng::Json(eng::Json::Object{
-                         {"VORN_BGM", Vorn_Init::VORN_BGM},
-                         {"VORN_VO", Vorn_Init::VORN_VO},
-                         {"AnalyticTracker", static_cast<bool>(Vorn_Init::AnalyticTracker)},
-                         {"isEnglish", Vorn_Init::isEnglish},
-                         {"BannerAds_NotLoaded", Vorn_Init::BannerAds_NotLoaded},
-                         {"sceneNum", Vorn_Init::sceneNum}})},
-       {"TransitionEffect",
-        eng::Json(eng::Json::Object{{"isTransitioning", TransitionEffect::isTransitioning}})},
-       {"scene", engine.activeSceneName()},
-       {"prefs", eng::Json(std::move(store))},
-       {"learning", LearningState(engine)}});
+      "state", {{"Vorn_Init",
+                 eng::Json(eng::Json::Object{
+                     {"VORN_BGM", Vorn_Init::Of(engine).VORN_BGM},
+                     {"VORN_VO", Vorn_Init::Of(engine).VORN_VO},
+                     {"AnalyticTracker", static_cast<bool>(Vorn_Init::Of(engine).AnalyticTracker)},
+                     {"isEnglish", Vorn_Init::Of(engine).isEnglish},
+                     {"BannerAds_NotLoaded", Vorn_Init::Of(engine).BannerAds_NotLoaded},
+                     {"sceneNum", Vorn_Init::Of(engine).sceneNum}})},
+                {"TransitionEffect",
+                 eng::Json(eng::Json::Object{
+                     {"isTransitioning", TransitionEffect::Of(engine).isTransitioning}})},
+                {"scene", engine.activeSceneName()},
+                {"prefs", eng::Json(std::move(store))},
+                {"learning", LearningState(engine)}});
 }
 
 eng::Result<void> NoArguments(const Args& a, const std::string& command) {

@@ -27,9 +27,9 @@ void Contents::Awake() {
   flowScript->SetNewClamp();
   flowScript->Flow();
   // Opened at a name chosen on another screen (the sky of names): the deck flows to it.
-  if (CardRequest::index >= 0) {
-    flowScript->Flow(CardRequest::index);
-    CardRequest::index = -1;
+  if (CardRequest::Of(engine()).index >= 0) {
+    flowScript->Flow(CardRequest::Of(engine()).index);
+    CardRequest::Of(engine()).index = -1;
   }
 }
 
@@ -44,10 +44,10 @@ void Contents::MakeCards() {
     if (auto* img = Part<eng::Image>(copy, kCalligraphy); img && i < arabText.size())
       img->sprite = arabText[i];
     if (auto* meaning = Part<eng::Text>(copy, kMeaning)) {
-      const auto& texts = Vorn_Init::isEnglish ? trans_en : trans_my;
+      const auto& texts = Vorn_Init::Of(engine()).isEnglish ? trans_en : trans_my;
       if (i < texts.size()) meaning->text = texts[i];
     }
-    if (LangToggle) LangToggle->sprite = Vorn_Init::isEnglish ? English : Malay;
+    if (LangToggle) LangToggle->sprite = Vorn_Init::Of(engine()).isEnglish ? English : Malay;
     if (auto* phonetic = Part<eng::Text>(copy, kTransliteration); phonetic && i < phonetics.size())
       phonetic->text = phonetics[i];
     if (auto* number = Part<eng::Text>(copy, kNumber)) number->text = std::to_string(i + 1);
@@ -60,8 +60,8 @@ void Contents::MakeCards() {
 }
 
 void Contents::ToggleLanguage() {
-  Vorn_Init::isEnglish = !Vorn_Init::isEnglish;
-  const auto& texts = Vorn_Init::isEnglish ? trans_en : trans_my;
+  Vorn_Init::Of(engine()).isEnglish = !Vorn_Init::Of(engine()).isEnglish;
+  const auto& texts = Vorn_Init::Of(engine()).isEnglish ? trans_en : trans_my;
   if (flowScript) {
     for (std::size_t i = 0; i < flowScript->Views.size(); ++i) {
       eng::GameObject* c = flowScript->Views[i].get();
@@ -70,5 +70,5 @@ void Contents::ToggleLanguage() {
         meaning->text = texts[i];
     }
   }
-  if (LangToggle) LangToggle->sprite = Vorn_Init::isEnglish ? English : Malay;
+  if (LangToggle) LangToggle->sprite = Vorn_Init::Of(engine()).isEnglish ? English : Malay;
 }

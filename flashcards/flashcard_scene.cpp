@@ -69,7 +69,7 @@ eng::GameObject& MakeCardTemplate(eng::Engine& e, eng::GameObject& holder) {
 }  // namespace
 
 void BuildFlashCardScene(eng::Engine& e) {
-  const NamesCatalog& names = NamesContent(e.assets().root());
+  const NamesCatalog& names = NamesContent(e);
 
   eng::GameObject& canvas = e.CreateObject("Canvas");
   kit::Backdrop(e, &canvas, "flash_bg");

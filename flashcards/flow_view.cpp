@@ -225,15 +225,17 @@ void FlowView::Awake() {
   if (BackGroundMusics) Init_BGM_Level = BackGroundMusics->volume();
 
   // Applies the stored switches to the sources and buttons, and stores them again.
-  Vorn_Init::VORN_BGM = !Vorn_Init::VORN_BGM;
+  Vorn_Init::Of(engine()).VORN_BGM = !Vorn_Init::Of(engine()).VORN_BGM;
   ToggleMusic();
-  Vorn_Init::VORN_VO = !Vorn_Init::VORN_VO;
+  Vorn_Init::Of(engine()).VORN_VO = !Vorn_Init::Of(engine()).VORN_VO;
   ToggleVoiceOver();
   // The buttons show the stored switches from the first frame; only a press fades them.
   if (MusicButton)
-    MusicButton->CrossFadeColor(Vorn_Init::VORN_BGM ? kOnColour : kOffColour, 0, true, false);
+    MusicButton->CrossFadeColor(Vorn_Init::Of(engine()).VORN_BGM ? kOnColour : kOffColour, 0, true,
+                                false);
   if (VOButton)
-    VOButton->CrossFadeColor(Vorn_Init::VORN_VO ? kOnColour : kOffColour, 0, true, false);
+    VOButton->CrossFadeColor(Vorn_Init::Of(engine()).VORN_VO ? kOnColour : kOffColour, 0, true,
+                             false);
 
   const eng::Vec2 screen = engine().screenSize();
   const float ratio = screen.y / screen.x;
@@ -259,9 +261,9 @@ void FlowView::Start() {
 }
 
 eng::Routine FlowView::StartSequence() {
-  Vorn_Init::sceneNum = 2;
-  ReportScreen("Flash Cards");
-  if (TransitionEffect::isTransitioning) {
+  Vorn_Init::Of(engine()).sceneNum = 2;
+  ReportScreen(engine(), "Flash Cards");
+  if (TransitionEffect::Of(engine()).isTransitioning) {
     if (RightButton)
       engine().tweens().Start({.target = RightButton.get(),
                                .axes = eng::Axes::X(),
@@ -277,7 +279,7 @@ eng::Routine FlowView::StartSequence() {
   if (CardFlipSfx) CardFlipSfx->SetEnabled(true);
   co_await eng::WaitSeconds{0.5};
 
-  if (Vorn_Init::BannerAds_NotLoaded && !VellumoBanner.empty()) {
+  if (Vorn_Init::Of(engine()).BannerAds_NotLoaded && !VellumoBanner.empty()) {
     const auto b = engine().random().Range(0, static_cast<int>(VellumoBanner.size()));
     rand_banner = b;
     CurrentBanner = b;
@@ -324,7 +326,7 @@ void FlowView::PlayVO() {
 
 void FlowView::PlayMeaning() {
   if (!VoiceOver) return;
-  const auto& clips = Vorn_Init::isEnglish ? VO_Meaning_EN : VO_Meaning_MY;
+  const auto& clips = Vorn_Init::Of(engine()).isEnglish ? VO_Meaning_EN : VO_Meaning_MY;
   if (_current < 0 || _current >= static_cast<std::int32_t>(clips.size())) return;
   const eng::Clip& clip = clips[static_cast<std::size_t>(_current)];
   if (!clip) return;
@@ -336,13 +338,13 @@ void FlowView::PlayMeaning() {
 
 void FlowView::NoteHeard() {
   // A muted voice-over is not heard.
-  if (!Vorn_Init::VORN_VO) return;
+  if (!Vorn_Init::Of(engine()).VORN_VO) return;
   if (LearningRecord* record = Learning(engine())) record->Heard(_current, engine().Now());
 }
 
 void FlowView::ToggleMusic() {
-  Vorn_Init::VORN_BGM = !Vorn_Init::VORN_BGM;
-  const bool on = Vorn_Init::VORN_BGM;
+  Vorn_Init::Of(engine()).VORN_BGM = !Vorn_Init::Of(engine()).VORN_BGM;
+  const bool on = Vorn_Init::Of(engine()).VORN_BGM;
   engine().prefs().SetInt(prefs_keys::kBackgroundMusic, on ? 0 : 1);
   if (BackGroundMusics) BackGroundMusics->SetVolume(on ? Init_BGM_Level : 0);
   // Off means no music at all, also the tail of the screen before still fading out.
@@ -352,8 +354,8 @@ void FlowView::ToggleMusic() {
 }
 
 void FlowView::ToggleVoiceOver() {
-  Vorn_Init::VORN_VO = !Vorn_Init::VORN_VO;
-  const bool on = Vorn_Init::VORN_VO;
+  Vorn_Init::Of(engine()).VORN_VO = !Vorn_Init::Of(engine()).VORN_VO;
+  const bool on = Vorn_Init::Of(engine()).VORN_VO;
   engine().prefs().SetInt(prefs_keys::kVoiceOver, on ? 0 : 1);
   if (VoiceOver) VoiceOver->SetVolume(on ? Init_VO_Level : 0);
   if (VOButton) VOButton->CrossFadeColor(on ? kOnColour : kOffColour, 0.25, true, false);
@@ -386,7 +388,7 @@ void FlowView::ShowVellumoBanner() {
 
 void FlowView::ProductSelect(int i) {
   const std::string name = OpenPromotedProduct(engine(), i);
-  ReportEvent("Flash Card", "Banner Ads", name);
+  ReportEvent(engine(), "Flash Card", "Banner Ads", name);
 }
 
 void FlowView::FixedUpdate() {

@@ -15,8 +15,8 @@
 #include "home/social_links.h"
 
 void HomeManager::Awake() {
-  if (!TransitionEffect::isTransitioning) return;
-  TransitionEffect::isTransitioning = false;
+  if (!TransitionEffect::Of(engine()).isTransitioning) return;
+  TransitionEffect::Of(engine()).isTransitioning = false;
   if (SifatraTransition) SifatraTransition->localPosition = {0, 0, 0};
   FromSifatra();
 }
@@ -27,12 +27,12 @@ void HomeManager::FromSifatra() {
 }
 
 eng::Routine HomeManager::DelayDeactivateTransition(float delay) {
-  return curtain::PutAwayAfter(SifatraTransition, delay);
+  return curtain::PutAwayAfter(engine(), SifatraTransition, delay);
 }
 
 void HomeManager::Start() {
-  Vorn_Init::sceneNum = 1;
-  ReportScreen("Homepage");
+  Vorn_Init::Of(engine()).sceneNum = 1;
+  ReportScreen(engine(), "Homepage");
   SetStartDate();
   DayPassed = GetDaysPassed(engine());
   if (!engine().prefs().HasKey(prefs_keys::kRatingCyclePopup))
@@ -64,7 +64,7 @@ void HomeManager::OnDestroy() {
 // ---------------------------------------------------------------- information panel
 
 void HomeManager::InfoOpen() {
-  ReportEvent("Homepage", "Infobox Popup");
+  ReportEvent(engine(), "Homepage", "Infobox Popup");
   AnimTime = 0.5f;
   if (InfoBox) {
     InfoBox->SetActive(true);
@@ -131,11 +131,11 @@ eng::Routine HomeManager::DelayClosePopup(float timefade) {
 
 void HomeManager::ProductSelect(int i) {
   const std::string name = OpenPromotedProduct(engine(), i);
-  ReportEvent("Infobox", name);
+  ReportEvent(engine(), "Infobox", name);
 }
 
 void HomeManager::GoToToylume() {
-  ReportEvent("Infobox", "Vellumo Toylume Website");
+  ReportEvent(engine(), "Infobox", "Vellumo Toylume Website");
   engine().bridge().OpenURL(store_links::kWebsite);
 }
 
@@ -196,7 +196,7 @@ eng::Routine HomeManager::DelayShine() {
 }
 
 void HomeManager::Leave(const std::string& action, bool toFlashCards) {
-  ReportEvent("Homepage", action);
+  ReportEvent(engine(), "Homepage", action);
   if (SprinkleEffectManager) engine().Destroy(*SprinkleEffectManager);
   RemoveBackgroundMusic();
   AnimTime = 0.5f;
@@ -215,7 +215,7 @@ void HomeManager::MiniGame() {
 }
 
 void HomeManager::StarSky() {
-  ReportEvent("Homepage", "Star Sky");
+  ReportEvent(engine(), "Homepage", "Star Sky");
   if (SprinkleEffectManager) engine().Destroy(*SprinkleEffectManager);
   RemoveBackgroundMusic();
   AnimTime = 0.5f;
@@ -237,7 +237,7 @@ void HomeManager::RemoveBackgroundMusic() {
 
 void HomeManager::ExitAppPopup() {
   auto options = std::make_shared<DialogDisplayOptions>();
-  const bool english = Vorn_Init::isEnglish;
+  const bool english = Vorn_Init::Of(engine()).isEnglish;
   options->title = english ? "Exit application" : "Keluar aplikasi";
   options->message = english ? "Are you sure?" : "Adakah anda pasti?";
   const eng::Ref<HomeManager> self(this);
@@ -255,11 +255,11 @@ void HomeManager::ExitAppPopup() {
   options->onNegative = [inbox, e] {
     if (auto in = inbox.lock()) in->Post([e] { e->log().Info("Canceled exit"); });
   };
-  dialogs_.Keep(NativeDialogManager::Display(engine().bridge(), options));
+  dialogs_.Keep(NativeDialogManager::Display(engine(), options));
 }
 
 void HomeManager::OnDialogClose() {
-  ReportEvent("Homepage", "Exit App by native back button");
+  ReportEvent(engine(), "Homepage", "Exit App by native back button");
   StartRoutine(OnExitApp());
 }
 
@@ -278,6 +278,7 @@ void HomeManager::SetStartDate() {
           ? eng::ParseDateText(prefs.GetString(prefs_keys::kDateInitialized), now.offsetMinutes)
           : eng::Failure{"no start date"};
   cycleStartedNow_ = !stored;
+  eng::LocalDateTime& startDate = SharedOf(engine()).startDate;
   if (stored) {
     startDate = *stored;
     engine().log().Info("Start Date Already Have - " + eng::FormatDateText(startDate));
@@ -288,13 +289,19 @@ void HomeManager::SetStartDate() {
   }
 }
 
-std::int32_t HomeManager::GetDaysPassed(const eng::Engine& engine) {
-  today = engine.Now();
-  return eng::WholeDaysBetween(startDate, today);
+HomeManager::Shared& HomeManager::SharedOf(eng::Engine& engine) {
+  return engine.context().Get<Shared>();
+}
+
+std::int32_t HomeManager::GetDaysPassed(eng::Engine& engine) {
+  Shared& shared = SharedOf(engine);
+  shared.today = engine.Now();
+  return eng::WholeDaysBetween(shared.startDate, shared.today);
 }
 
 void HomeManager::RemindMeLater() {
   eng::PrefsStore& prefs = engine().prefs();
+  eng::LocalDateTime& startDate = SharedOf(engine()).startDate;
   startDate = engine().Now();
   prefs.SetDate(prefs_keys::kDateInitialized, startDate);
   const std::int32_t c = prefs.GetInt(prefs_keys::kRatingCyclePopup, 0);
@@ -305,6 +312,7 @@ void HomeManager::RemindMeLater() {
 
 void HomeManager::RateNow() {
   eng::PrefsStore& prefs = engine().prefs();
+  eng::LocalDateTime& startDate = SharedOf(engine()).startDate;
   startDate = engine().Now();
   prefs.SetDate(prefs_keys::kDateInitialized, startDate);
   const std::int32_t c = prefs.GetInt(prefs_keys::kRatingCyclePopup, 0);
@@ -314,13 +322,13 @@ void HomeManager::RateNow() {
 // ---------------------------------------------------------------- rating prompt
 
 bool HomeManager::RatingDue() const {
-  if (cycleStartedNow_ || Vorn_Init::ratingPromptShown) return false;
+  if (cycleStartedNow_ || Vorn_Init::Of(engine()).ratingPromptShown) return false;
   const std::int32_t cycle = engine().prefs().GetInt(prefs_keys::kRatingCyclePopup, 1);
   return DayPassed >= std::max(cycle, 1);
 }
 
 void HomeManager::ShowRatingPrompt() {
-  Vorn_Init::ratingPromptShown = true;
+  Vorn_Init::Of(engine()).ratingPromptShown = true;
   if (RatingPrompt) RatingPrompt->SetActive(true);
 }
 
@@ -332,11 +340,11 @@ void HomeManager::RateFromPrompt() {
   HideRatingPrompt();
   engine().bridge().OpenURL(androidAppUrl);
   RateNow();
-  ReportEvent("Homepage", "Rate Now");
+  ReportEvent(engine(), "Homepage", "Rate Now");
 }
 
 void HomeManager::LaterFromPrompt() {
   HideRatingPrompt();
   RemindMeLater();
-  ReportEvent("Homepage", "Remind Me Later");
+  ReportEvent(engine(), "Homepage", "Remind Me Later");
 }

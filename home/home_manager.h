@@ -1,7 +1,9 @@
 #pragma once
+#include <concepts>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "app/store_links.h"
 #include "dialogs/main_thread_inbox.h"
@@ -62,7 +64,7 @@ class HomeManager : public eng::Component {
 
   // Rating-reminder cycle.
   void SetStartDate();
-  [[nodiscard]] static std::int32_t GetDaysPassed(const eng::Engine& engine);
+  [[nodiscard]] static std::int32_t GetDaysPassed(eng::Engine& engine);
   void RemindMeLater();
   void RateNow();
   void RateApps() {}
@@ -86,8 +88,12 @@ class HomeManager : public eng::Component {
   eng::Routine DelayShine();
   [[nodiscard]] bool mosqueInAction() const { return MosqueInAction; }
 
-  static inline eng::LocalDateTime startDate = eng::LocalDateTime::zero();
-  static inline eng::LocalDateTime today = eng::LocalDateTime::zero();
+  // Shared by every home screen of a launch: one record in the engine's context.
+  struct Shared {
+    eng::LocalDateTime startDate = eng::LocalDateTime::zero();
+    eng::LocalDateTime today = eng::LocalDateTime::zero();
+  };
+  [[nodiscard]] static Shared& SharedOf(eng::Engine& engine);
   [[nodiscard]] std::int32_t dayPassed() const { return DayPassed; }
 
  private:
@@ -105,3 +111,11 @@ class HomeManager : public eng::Component {
   std::shared_ptr<dialogs::MainThreadInbox> inbox_ = std::make_shared<dialogs::MainThreadInbox>();
   ScreenDialogs dialogs_;
 };
+
+template <class V, class F>
+requires std::same_as<std::remove_const_t<V>, HomeManager::Shared>
+void ForEachField(V& v, F&& f) {
+  auto& [startDate, today] = v;
+  f("startDate", startDate);
+  f("today", today);
+}

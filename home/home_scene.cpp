@@ -180,8 +180,7 @@ ParentPage& ParentPageContent(eng::Engine& e, eng::GameObject& infoBox) {
   VORN_BIND(startOver.onClick, parent, ParentPage, AskStartOver);
   VORN_BIND(erase.onClick, parent, ParentPage, StartOver);
   VORN_BIND(keep.onClick, parent, ParentPage, KeepRecord);
-  for (const DivineName& n : NamesContent(e.assets().root()).names)
-    parent.phonetics.push_back(n.transliteration);
+  for (const DivineName& n : NamesContent(e).names) parent.phonetics.push_back(n.transliteration);
   page.SetActive(false);
   return parent;
 }

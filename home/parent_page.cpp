@@ -11,7 +11,7 @@ void SetText(const eng::Ref<eng::Text>& t, std::string s) {
 }  // namespace
 
 void ParentPage::Open() {
-  ReportEvent("Homepage", "Learning Report");
+  ReportEvent(engine(), "Homepage", "Learning Report");
   gameObject().SetActive(true);
   gameObject().SetAsLastSibling();
   KeepRecord();
@@ -36,7 +36,7 @@ void ParentPage::KeepRecord() {
 void ParentPage::StartOver() {
   if (!Confirm || !Confirm->activeSelf()) return;  // only after the question was asked
   if (LearningRecord* record = Learning(engine())) record->StartOver();
-  ReportEvent("Homepage", "Learning Start Over");
+  ReportEvent(engine(), "Homepage", "Learning Start Over");
   engine().log().Info("Learning record erased");
   KeepRecord();
   Refresh();
@@ -59,7 +59,7 @@ void ParentPage::Refresh() {
       const int wrong = record ? record->Get(n).wrong : 0;
       line += "  \u00d7" + std::to_string(wrong);
     } else if (i == 0) {
-      line = Vorn_Init::isEnglish ? "None yet" : "Belum ada";
+      line = Vorn_Init::Of(engine()).isEnglish ? "None yet" : "Belum ada";
     }
     SetText(Missed[static_cast<std::size_t>(i)], std::move(line));
   }

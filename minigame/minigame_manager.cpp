@@ -57,12 +57,16 @@ eng::GameObject* AnswerMark(eng::GameObject& button) {
 
 // ------------------------------------------------------------------ engine steps
 
+MiniGame_Manager::Shared& MiniGame_Manager::SharedOf(eng::Engine& engine) {
+  return engine.context().Get<Shared>();
+}
+
 void MiniGame_Manager::Awake() {
   VO_Clip = gameObject().GetComponent<eng::AudioSource>();
   for (int k = 0; k < kOptionCount; ++k)
     if (Options[k]) OptionsPos[k] = Options[k]->localPosition;
   // Show the labels of the language in use without changing it.
-  Vorn_Init::isEnglish = !Vorn_Init::isEnglish;
+  Vorn_Init::Of(engine()).isEnglish = !Vorn_Init::Of(engine()).isEnglish;
   ToggleLanguage();
   initTotalQuestion = TotalQuestion;
   maxsize = Difficulty * kNameCount / 10;
@@ -71,9 +75,9 @@ void MiniGame_Manager::Awake() {
 }
 
 void MiniGame_Manager::Start() {
-  Vorn_Init::sceneNum = 3;
-  ReportScreen("Mini Game");
-  if (TransitionEffect::isTransitioning) SlideUpTransition(0.05f);
+  Vorn_Init::Of(engine()).sceneNum = 3;
+  ReportScreen(engine(), "Mini Game");
+  if (TransitionEffect::Of(engine()).isTransitioning) SlideUpTransition(0.05f);
   Assign_Question_Options();
   StartTotalActivityTime();
   Selection(false);
@@ -151,7 +155,7 @@ void MiniGame_Manager::Assign_Question_Options() {
       engine().tweens().Cancel(option->sweep);
     }
     const auto meaning = static_cast<std::size_t>(OptionAns[k]);
-    const auto& texts = Vorn_Init::isEnglish ? trans_en : trans_my;
+    const auto& texts = Vorn_Init::Of(engine()).isEnglish ? trans_en : trans_my;
     if (eng::Text* t = MeaningText(*button); t && meaning < texts.size()) t->text = texts[meaning];
     button->localPosition = OptionsPos[OptPlacement[k]];
   }
@@ -268,7 +272,7 @@ void MiniGame_Manager::RandomizeCheer() {
     }
   }
   const auto c = static_cast<std::size_t>(Cheer[rand_correctCheer]);
-  const bool english = Vorn_Init::isEnglish;
+  const bool english = Vorn_Init::Of(engine()).isEnglish;
   SetText(Cheers, english ? quiz::kCheersEnglish[c] : quiz::kCheersMalay[c]);
   if (VO_Clip) VO_Clip->SetClip(english ? ENG_VO[c] : MY_VO[c]);
   rand_correctCheer = rand_correctCheer < quiz::kCheerCount - 1 ? rand_correctCheer + 1 : 0;
@@ -310,14 +314,14 @@ void MiniGame_Manager::SelectWay(Way way) {
   if (isAnswering || modeswitching || isGameOver) return;
   requestedWay_ = way;
   if (WayPrompt) {
-    const bool english = Vorn_Init::isEnglish;
+    const bool english = Vorn_Init::Of(engine()).isEnglish;
     if (way == Way::kReview)
       WayPrompt->SetClip(english ? ReviewPrompt_ENG : ReviewPrompt_MY);
     else
       WayPrompt->SetClip(english ? ListenPrompt_ENG : ListenPrompt_MY);
     WayPrompt->Play();
   }
-  ReportEvent("Mini Game", way == Way::kReview ? "Review" : "Listen and Find");
+  ReportEvent(engine(), "Mini Game", way == Way::kReview ? "Review" : "Listen and Find");
   Selection(false);
 }
 
@@ -347,13 +351,13 @@ eng::Routine MiniGame_Manager::DelayModeSwitching(bool modePro) {
   }
   if (modePro) {
     TotalQuestion = initTotalQuestion;
-    isPerformance = true;
+    shared().isPerformance = true;
     SetShown(Performance, false);
     SetShown(Skip, true);
   } else {
     maxsize = kNameCount;
     minsize = 0;
-    isPerformance = false;
+    shared().isPerformance = false;
     TotalQuestion = kPracticeQuestions;
     SetShown(Performance, true);
     SetShown(Skip, false);
@@ -402,16 +406,17 @@ void MiniGame_Manager::NextLevel() {
     Assign_Question_Options();
     return;
   }
-  if (!isPerformance) {
-    if (way_ == Way::kReview) ReportEvent("Mini Game", "Review Round Finished");
-    if (way_ == Way::kListenAndFind) ReportEvent("Mini Game", "Listen and Find Round Finished");
+  if (!shared().isPerformance) {
+    if (way_ == Way::kReview) ReportEvent(engine(), "Mini Game", "Review Round Finished");
+    if (way_ == Way::kListenAndFind)
+      ReportEvent(engine(), "Mini Game", "Listen and Find Round Finished");
     RestartLevel();
     return;
   }
   EndTotalActivityTime();
   const quiz::TimeBonus bonus = quiz::TimeBonusFor(TotalActivityTime);
   Total_Marks += bonus.marks;
-  ReportEvent("Mini Game", "Time Taken", bonus.label);
+  ReportEvent(engine(), "Mini Game", "Time Taken", bonus.label);
   GameOver();
 }
 
@@ -429,14 +434,15 @@ void MiniGame_Manager::StartTotalActivityTime() {
 }
 
 void MiniGame_Manager::ResumeTotalActivityTime() {
-  TotalActivityTime_Start = engine().Now();
+  shared().TotalActivityTime_Start = engine().Now();
   isTiming = true;
 }
 
 void MiniGame_Manager::EndTotalActivityTime() {
-  TotalActivityTime_End = engine().Now();
+  shared().TotalActivityTime_End = engine().Now();
   isTiming = false;
-  const std::int32_t s = quiz::SecondsBetween(TotalActivityTime_Start, TotalActivityTime_End);
+  const std::int32_t s =
+      quiz::SecondsBetween(shared().TotalActivityTime_Start, shared().TotalActivityTime_End);
   TotalActivityTime =
       quiz::AddPlayedSeconds(engine().prefs().GetIntIfPresent(prefs_keys::kTotalActivityTime), s);
   engine().prefs().SetInt(prefs_keys::kTotalActivityTime, TotalActivityTime);
@@ -472,13 +478,13 @@ void MiniGame_Manager::GameOver() {
   QuestionSkipped = TotalQuestion - QuestionAnswered;
   if (QuestionSkipped >= TotalQuestion / 2) {
     Total_Marks -= 2 * QuestionSkipped;
-    ReportEvent("Mini Game", "Skips more than half total questions");
+    ReportEvent(engine(), "Mini Game", "Skips more than half total questions");
   }
   for (const auto& g : Grades) SetShown(g, false);
 
   const std::int32_t p = quiz::Percentage(Total_Marks);
   const quiz::Grade grade = quiz::GradeFor(p);
-  ReportEvent("Mini Game", "Grading", grade.label);
+  ReportEvent(engine(), "Mini Game", "Grading", grade.label);
   SetShown(Grades[static_cast<std::size_t>(grade.index)], true);
   if (Tiko_GO)
     engine().tweens().Start({.target = Tiko_GO.get(),
@@ -491,9 +497,10 @@ void MiniGame_Manager::GameOver() {
   SetText(TotalUserMarks, std::to_string(p) + "%");
   const std::string ofTotal = " / " + std::to_string(TotalQuestion);
   SetText(DisplayQuestionAnswered, std::to_string(QuestionAnswered) + ofTotal);
-  if (QuestionAnswered == TotalQuestion) ReportEvent("Mini Game", "All questions answered");
+  if (QuestionAnswered == TotalQuestion)
+    ReportEvent(engine(), "Mini Game", "All questions answered");
   if (WrongAnswered >= TotalQuestion / 2)
-    ReportEvent("Mini Game", "More or half total questions wrong");
+    ReportEvent(engine(), "Mini Game", "More or half total questions wrong");
   ShowTimeTaken();
   SetText(TotalWrong, std::to_string(WrongAnswered) + ofTotal);
 
@@ -515,7 +522,8 @@ void MiniGame_Manager::GameOver() {
                              .duration = 0.5,
                              .ease = eng::Ease::EaseOutQuad});
   }
-  const eng::Ref<eng::AudioSource>& congrats = Vorn_Init::isEnglish ? Congrats_ENG : Congrats_MY;
+  const eng::Ref<eng::AudioSource>& congrats =
+      Vorn_Init::Of(engine()).isEnglish ? Congrats_ENG : Congrats_MY;
   if (congrats) congrats->Play();
 }
 
@@ -535,7 +543,7 @@ void MiniGame_Manager::CloseGameOverPanel(bool again) {
   if (OptionsPanel) MoveY(*OptionsPanel, 0, 0.5, eng::Ease::EaseOutQuad);
   if (Tiko_GO) MoveX(*Tiko_GO, 0, 0.25, eng::Ease::EaseOutExpo);
   if (GameOverPanel) MoveX(*GameOverPanel, again ? 750 : -750, 0.5, eng::Ease::EaseInQuad);
-  ReportEvent("Mini Game", again ? "Try Again" : "Endless");
+  ReportEvent(engine(), "Mini Game", again ? "Try Again" : "Endless");
   if (GameOverBackground) {
     GameOverBackground->CrossFadeAlpha(0.7f, 0, true);
     if (frame) ScaleXY(*frame, 0, 0.7, eng::Ease::EaseInQuad);
@@ -580,13 +588,13 @@ void MiniGame_Manager::ShowQuestionNumber() {
 }
 
 void MiniGame_Manager::ShowTimeTaken() {
-  SetText(TimeTaken,
-          std::to_string(TotalActivityTime) + (Vorn_Init::isEnglish ? " seconds" : " saat"));
+  SetText(TimeTaken, std::to_string(TotalActivityTime) +
+                         (Vorn_Init::Of(engine()).isEnglish ? " seconds" : " saat"));
 }
 
 void MiniGame_Manager::ToggleLanguage() {
-  const bool english = !Vorn_Init::isEnglish;
-  Vorn_Init::isEnglish = english;
+  const bool english = !Vorn_Init::Of(engine()).isEnglish;
+  Vorn_Init::Of(engine()).isEnglish = english;
   if (LangToggle) LangToggle->sprite = english ? English : Malay;
   for (const auto& holder : {Skip, Performance, RetryBtn, EndlessBtn, ReviewButton, ListenButton})
     ShowLanguage(holder.get(), english);

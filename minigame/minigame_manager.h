@@ -1,7 +1,9 @@
 #pragma once
 #include <array>
+#include <concepts>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "app/curtain.h"
@@ -52,8 +54,7 @@ class MiniGame_Manager : public CurtainScreen {
   bool modeswitching = false;
 
   // ---- modes and game over
-  static inline bool isPerformance = false;  // graded mode; kept for the whole run
-  eng::Ref<eng::GameObject> Cards;           // question card group, rests at (0, 20, 0)
+  eng::Ref<eng::GameObject> Cards;  // question card group, rests at (0, 20, 0)
   eng::Ref<eng::GameObject> Statusbar;
   eng::Ref<eng::Text> QuestionNumber;
   eng::Ref<eng::GameObject> Skip, Performance;  // child 0 English label, child 1 Malay
@@ -67,8 +68,14 @@ class MiniGame_Manager : public CurtainScreen {
   eng::Ref<eng::AudioSource> Congrats_ENG, Congrats_MY;
   eng::Ref<eng::GameObject> RetryBtn, EndlessBtn;  // child 0 English label, child 1 Malay
   std::int32_t TotalActivityTime = 0;              // seconds, as last measured
-  static inline eng::LocalDateTime TotalActivityTime_Start{};
-  static inline eng::LocalDateTime TotalActivityTime_End{};
+  // Shared by every mini game of a launch: one record in the engine's context.
+  struct Shared {
+    bool isPerformance = false;  // graded mode; kept for the whole launch
+    eng::LocalDateTime TotalActivityTime_Start{};
+    eng::LocalDateTime TotalActivityTime_End{};
+  };
+  [[nodiscard]] static Shared& SharedOf(eng::Engine& engine);
+  [[nodiscard]] Shared& shared() const { return SharedOf(engine()); }
 
   // ---- language
   eng::Ref<eng::Image> LangToggle;
@@ -155,7 +162,7 @@ class MiniGame_Manager : public CurtainScreen {
   void SelectWay(Way way);
   // The review order from the learning record (the names in order without one) as the list.
   void ReviewQuestions();
-  [[nodiscard]] bool counted() const { return isPerformance || way_ != Way::kPractice; }
+  [[nodiscard]] bool counted() const { return shared().isPerformance || way_ != Way::kPractice; }
   // Shows the question and answers as the way in use asks: words, or sound and calligraphy.
   void ShowWay();
   eng::Routine SpeakQuestionAfter(double delay, std::int32_t question);
@@ -183,3 +190,12 @@ class MiniGame_Manager : public CurtainScreen {
   Way way_ = Way::kPractice;
   Way requestedWay_ = Way::kPractice;  // what the switch under way turns to, when not graded
 };
+
+template <class V, class F>
+requires std::same_as<std::remove_const_t<V>, MiniGame_Manager::Shared>
+void ForEachField(V& v, F&& f) {
+  auto& [isPerformance, start, end] = v;
+  f("isPerformance", isPerformance);
+  f("TotalActivityTime_Start", start);
+  f("TotalActivityTime_End", end);
+}

@@ -98,7 +98,7 @@ void MakeConfetti(eng::Engine& e, eng::GameObject& canvas, MiniGame_Manager& man
 }  // namespace
 
 void BuildMiniGameScene(eng::Engine& e) {
-  const NamesCatalog& names = NamesContent(e.assets().root());
+  const NamesCatalog& names = NamesContent(e);
 
   eng::GameObject& managerObj = e.CreateObject("MiniGame_Manager");
   managerObj.AddComponent<eng::AudioSource>();  // the spoken cheers and names

@@ -75,7 +75,7 @@ void NotificationHandler::SetAndroidSchedule() {
   eng::PlatformBridge& bridge = engine().bridge();
   for (std::int32_t id = 0; id < duration; ++id) {
     if (id == 0) {
-      messageNotification = Text(0, Vorn_Init::isEnglish);
+      messageNotification = Text(0, Vorn_Init::Of(engine()).isEnglish);
       LocalNotification::HoursNotification(bridge, id, Repeatday, kTitle, messageNotification,
                                            kBackground, true, true, true, kBigIcon, kExecuteMode);
       continue;
@@ -89,5 +89,5 @@ void NotificationHandler::SetAndroidSchedule() {
 
 void NotificationHandler::RandomizeMessage() {
   randomizeNotifications = engine().random().Range(0, 8);
-  messageNotification = Text(randomizeNotifications, Vorn_Init::isEnglish);
+  messageNotification = Text(randomizeNotifications, Vorn_Init::Of(engine()).isEnglish);
 }

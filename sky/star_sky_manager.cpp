@@ -26,9 +26,9 @@ void StarSky_Manager::Awake() {
 }
 
 void StarSky_Manager::Start() {
-  Vorn_Init::sceneNum = 4;
-  ReportScreen("Star Sky");
-  if (TransitionEffect::isTransitioning) SlideUpTransition(0.05f);
+  Vorn_Init::Of(engine()).sceneNum = 4;
+  ReportScreen(engine(), "Star Sky");
+  if (TransitionEffect::Of(engine()).isTransitioning) SlideUpTransition(0.05f);
 }
 
 void StarSky_Manager::FixedUpdate() {
@@ -69,7 +69,7 @@ void StarSky_Manager::TapStar(std::int32_t index) {
   if (CardNumber) CardNumber->text = std::to_string(index + 1);
   if (CardCalligraphy && at < arabText.size()) CardCalligraphy->sprite = arabText[at];
   if (CardTransliteration && at < phonetics.size()) CardTransliteration->text = phonetics[at];
-  const auto& meanings = Vorn_Init::isEnglish ? trans_en : trans_my;
+  const auto& meanings = Vorn_Init::Of(engine()).isEnglish ? trans_en : trans_my;
   if (CardMeaning && at < meanings.size()) CardMeaning->text = meanings[at];
   if (NameCard) {
     NameCard->SetActive(true);
@@ -81,7 +81,7 @@ void StarSky_Manager::TapStar(std::int32_t index) {
                              .duration = 0.35,
                              .ease = eng::Ease::EaseOutQuad});
   }
-  ReportEvent("Star Sky", "Star", std::to_string(index + 1));
+  ReportEvent(engine(), "Star Sky", "Star", std::to_string(index + 1));
 }
 
 void StarSky_Manager::CloseCard() {
@@ -93,8 +93,8 @@ void StarSky_Manager::OpenFlashCards() {
   if (shown_ < 0 || leaving_) return;
   leaving_ = true;
   nativeback = 1;  // the way out is taken
-  CardRequest::index = shown_;
-  ReportEvent("Star Sky", "Open Card", std::to_string(shown_ + 1));
+  CardRequest::Of(engine()).index = shown_;
+  ReportEvent(engine(), "Star Sky", "Open Card", std::to_string(shown_ + 1));
   RemoveBackgroundMusic();
   SlideDownTransition(0);
   StartRoutine(DelayFlashCards(1.5f));

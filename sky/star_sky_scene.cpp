@@ -41,7 +41,7 @@ eng::Button& RoundIconButton(eng::Engine& e, eng::GameObject* parent, std::strin
 }  // namespace
 
 void BuildStarSkyScene(eng::Engine& e) {
-  const NamesCatalog& names = NamesContent(e.assets().root());
+  const NamesCatalog& names = NamesContent(e);
 
   eng::GameObject& managerObj = e.CreateObject("StarSky_Manager");
   auto& voice = managerObj.AddComponent<eng::AudioSource>();

@@ -4,7 +4,6 @@
 #include <system_error>
 
 #include "app/names_content.h"
-#include "app/vorn_init.h"
 #include "startup/scene_list.h"
 #include "startup/vorn_initialization.h"
 
@@ -19,8 +18,6 @@ eng::Result<void> PrepareAppFolders(const AppLaunch& launch) {
 }
 
 std::unique_ptr<eng::Engine> LaunchApp(eng::Backend& backend, const AppLaunch& launch) {
-  Vorn_Init::ResetForNewRun();
-  Vorn_Initialization::sceneAfterStartup = launch.scene;
   eng::EngineConfig config;
   config.assetRoot = launch.assetDir;
   config.prefsPath = launch.dataDir + "/prefs.txt";
@@ -28,5 +25,6 @@ std::unique_ptr<eng::Engine> LaunchApp(eng::Backend& backend, const AppLaunch& l
   config.listener = launch.listener;
   auto engine = std::make_unique<eng::Engine>(backend, config);
   engine->SetBuildList(AppBuildList());
+  Vorn_Initialization::HandOverOf(*engine).sceneAfterStartup = launch.scene;
   return engine;
 }

@@ -17,7 +17,8 @@ struct AppLaunch {
 // Checks the names content and makes the data folder; the failure says what stands in the way.
 [[nodiscard]] eng::Result<void> PrepareAppFolders(const AppLaunch& launch);
 
-// Resets the process-wide state and makes the engine: the store in the data folder and the
-// scene list. The first Step opens the start-up scene.
+// Makes the engine: the store in the data folder and the scene list. What the app keeps for
+// the launch lives in the engine's context, so every launch starts clean. The first Step opens
+// the start-up scene.
 [[nodiscard]] std::unique_ptr<eng::Engine> LaunchApp(eng::Backend& backend,
                                                      const AppLaunch& launch);

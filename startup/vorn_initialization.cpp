@@ -4,10 +4,15 @@
 #include "app/vorn_init.h"
 #include "engine/scene/engine.h"
 
+Vorn_Initialization::HandOver& Vorn_Initialization::HandOverOf(eng::Engine& engine) {
+  return engine.context().Get<HandOver>();
+}
+
 void Vorn_Initialization::Start() {
   StartRoutine(ShowSplashLogos());
-  Vorn_Init::AnalyticTracker = GoogleAnalytics_Sifatra;
-  if (Vorn_Init::AnalyticTracker) ReportScreen("Vellumo Toylume Splash Screen");
+  Vorn_Init& state = Vorn_Init::Of(engine());
+  state.AnalyticTracker = GoogleAnalytics_Sifatra;
+  if (state.AnalyticTracker) ReportScreen(engine(), "Vellumo Toylume Splash Screen");
 }
 
 eng::Routine Vorn_Initialization::ShowSplashLogos() {
@@ -21,12 +26,15 @@ eng::Routine Vorn_Initialization::LoadNextScene() {
   eng::PrefsStore& prefs = engine().prefs();
   // A stored value that is not a number counts as missing: the switch keeps its value.
   if (auto music = prefs.GetIntIfPresent(prefs_keys::kBackgroundMusic))
-    Vorn_Init::VORN_BGM = *music == 0;
-  if (auto voice = prefs.GetIntIfPresent(prefs_keys::kVoiceOver)) Vorn_Init::VORN_VO = *voice == 0;
+    Vorn_Init::Of(engine()).VORN_BGM = *music == 0;
+  if (auto voice = prefs.GetIntIfPresent(prefs_keys::kVoiceOver))
+    Vorn_Init::Of(engine()).VORN_VO = *voice == 0;
   engine().log().Info("Loading next scene");
+  const std::string& sceneAfterStartup = HandOverOf(engine()).sceneAfterStartup;
   if (!sceneAfterStartup.empty() && engine().LoadScene(sceneAfterStartup)) {
     // Entered as from the home screen, through the curtain, so the screen shows as it would.
-    if (sceneAfterStartup != scene_names::kHomepage) TransitionEffect::isTransitioning = true;
+    if (sceneAfterStartup != scene_names::kHomepage)
+      TransitionEffect::Of(engine()).isTransitioning = true;
     co_return;
   }
   engine().LoadScene(engine().activeSceneIndex() + 1);

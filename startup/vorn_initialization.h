@@ -1,4 +1,8 @@
 #pragma once
+#include <concepts>
+#include <string>
+#include <type_traits>
+
 #include "analytics/analytics_tracker.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
@@ -15,9 +19,20 @@ class Vorn_Initialization : public eng::Component {
   eng::Routine ShowSplashLogos();
   eng::Routine LoadNextScene();
 
-  // For development and tests: the scene to open instead of the next one in the build list.
-  static inline std::string sceneAfterStartup;
+  // What the launch hands over, one record in the engine's context.
+  struct HandOver {
+    // For development and tests: the scene to open instead of the next one in the build list.
+    std::string sceneAfterStartup;
+  };
+  [[nodiscard]] static HandOver& HandOverOf(eng::Engine& engine);
 };
+
+template <class V, class F>
+requires std::same_as<std::remove_const_t<V>, Vorn_Initialization::HandOver>
+void ForEachField(V& v, F&& f) {
+  auto& [sceneAfterStartup] = v;
+  f("sceneAfterStartup", sceneAfterStartup);
+}
 
 // Opens the next scene on request (bound by scene content; no code calls it).
 class Splash : public eng::Component {

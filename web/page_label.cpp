@@ -7,7 +7,7 @@
 #include "flashcards/flow_view.h"
 
 PageDescription DescribePage(eng::Engine& engine) {
-  const bool english = Vorn_Init::isEnglish;
+  const bool english = Vorn_Init::Of(engine).isEnglish;
   PageDescription d;
   d.language = english ? "en" : "ms";
   const std::string scene = engine.activeSceneName();
@@ -20,7 +20,7 @@ PageDescription DescribePage(eng::Engine& engine) {
   } else if (scene == scene_names::kFlashCard) {
     d.label = english ? "Flash Cards" : "Kad Imbas";
     const FlowView* view = engine.FindObjectOfType<FlowView>();
-    const auto& names = NamesContent(engine.assets().root()).names;
+    const auto& names = NamesContent(engine).names;
     if (view && view->_current >= 0 && view->_current < static_cast<int>(names.size())) {
       const DivineName& n = names[static_cast<std::size_t>(view->_current)];
       d.label += english ? ": name " : ": nama ";

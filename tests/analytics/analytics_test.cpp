@@ -43,7 +43,7 @@ TEST(Analytics, ALabelIsWrittenAsText) {
   App app(testsupport::HeadlessLaunch(dir.path()));
   app.Start();
   std::filesystem::remove(dir.file("analytics.jsonl"));
-  ReportEvent("Flash Card", "Banner Ads", "Say \"hi\"\tnow");
+  ReportEvent(app.engine(), "Flash Card", "Banner Ads", "Say \"hi\"\tnow");
   const std::vector<std::string> lines =
       apptest::Lines(apptest::ReadFile(dir.file("analytics.jsonl")));
   ASSERT_EQ(lines.size(), 1u);
@@ -68,7 +68,7 @@ TEST(Analytics, WithoutATrackerNothingIsSentAndTheVisitGoesOn) {
                     {"3_MiniGame", BuildMiniGameScene}});
   });
   app.Wait(2.6);
-  EXPECT_FALSE(Vorn_Init::AnalyticTracker);
+  EXPECT_FALSE(Vorn_Init::Of(app.engine()).AnalyticTracker);
   app.Run("tap", {"Canvas/FlashCardButton"});
   app.Wait(1.5);
   app.Run("key", {"back"});
@@ -151,8 +151,8 @@ TEST(UsageReport, AFullDiskDropsWholeHitsAndLogsOnce) {
   struct rlimit tight = old;
   tight.rlim_cur = static_cast<rlim_t>(before + 20);  // room for part of a hit
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tight), 0);
-  ReportEvent("Mini Game", "Grading", "A+");
-  ReportEvent("Mini Game", "Grading", "B");
+  ReportEvent(app.engine(), "Mini Game", "Grading", "A+");
+  ReportEvent(app.engine(), "Mini Game", "Grading", "B");
   ::setrlimit(RLIMIT_FSIZE, &old);
   std::signal(SIGXFSZ, oldSignal);
 
@@ -162,7 +162,7 @@ TEST(UsageReport, AFullDiskDropsWholeHitsAndLogsOnce) {
     failures += text.find("Couldn't write the usage report") != std::string::npos;
   EXPECT_EQ(failures, 1);
 
-  ReportEvent("Mini Game", "Grading", "C");
+  ReportEvent(app.engine(), "Mini Game", "Grading", "C");
   const std::string report = apptest::ReadFile(dir.file("analytics.jsonl"));
   ExpectWholeLines(report);
   EXPECT_NE(ReportLines(dir).back().find("\"label\":\"C\""), std::string::npos) << report;

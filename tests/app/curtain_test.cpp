@@ -43,18 +43,18 @@ TEST_F(Curtain, HomeToMiniGameLoadsOneSecondAfterThePressWithTheFlagSet) {
   eng::GameObject* homeCurtain = app_.At(kHomeCurtain);
   ASSERT_NE(homeCurtain, nullptr);
   EXPECT_TRUE(homeCurtain->activeSelf());
-  EXPECT_FALSE(TransitionEffect::isTransitioning);
+  EXPECT_FALSE(TransitionEffect::Of(app_.engine()).isTransitioning);
 
   // The home curtain covers the screen half a second after the press.
   app_.FrameUntil([&] { return app_.now() >= pressed + 0.5 - 1e-9; });
   EXPECT_NEAR(homeCurtain->localPosition.y, 0, 1e-3);
   EXPECT_EQ(app_.engine().activeSceneName(), "1_Homepage");
-  EXPECT_FALSE(TransitionEffect::isTransitioning);
+  EXPECT_FALSE(TransitionEffect::Of(app_.engine()).isTransitioning);
 
   const double loaded = UntilScene("3_MiniGame", pressed);
   EXPECT_NEAR(loaded - pressed, 1.0, kOneFrame);
   // Right after the load the arriving screen finds the flag set.
-  EXPECT_TRUE(TransitionEffect::isTransitioning);
+  EXPECT_TRUE(TransitionEffect::Of(app_.engine()).isTransitioning);
 }
 
 TEST_F(Curtain, MiniGameRevealLiftsTheCurtainByHalfPastAndEndsAtOnePointZeroFive) {
@@ -72,11 +72,11 @@ TEST_F(Curtain, MiniGameRevealLiftsTheCurtainByHalfPastAndEndsAtOnePointZeroFive
   const double lifted = app_.FrameUntil([&] { return c->localPosition.y >= 1000 - 1e-3; });
   EXPECT_NEAR(lifted - first, 0.55, kOneFrame);
   EXPECT_TRUE(c->activeSelf());
-  EXPECT_TRUE(TransitionEffect::isTransitioning);
+  EXPECT_TRUE(TransitionEffect::Of(app_.engine()).isTransitioning);
 
   const double ended = app_.FrameUntil([&] { return !c->activeSelf(); });
   EXPECT_NEAR(ended - first, 1.05, kOneFrame);
-  EXPECT_FALSE(TransitionEffect::isTransitioning);
+  EXPECT_FALSE(TransitionEffect::Of(app_.engine()).isTransitioning);
   EXPECT_NEAR(c->localPosition.y, 1000, 1e-3);
 }
 
@@ -110,14 +110,14 @@ TEST_F(Curtain, HomeCurtainCoversAtOnceOnArrivalAndIsGoneAfterOneSecond) {
   EXPECT_EQ(c->localPosition.y, 0);
   EXPECT_EQ(c->localPosition.z, 0);
   EXPECT_TRUE(c->activeSelf());
-  EXPECT_FALSE(TransitionEffect::isTransitioning);
+  EXPECT_FALSE(TransitionEffect::Of(app_.engine()).isTransitioning);
 
   const double away = app_.FrameUntil([&] { return c->localPosition.y >= 1000 - 1e-3; });
   EXPECT_NEAR(away - loaded, 0.75, kOneFrame);
   EXPECT_TRUE(c->activeSelf());
   const double off = app_.FrameUntil([&] { return !c->activeSelf(); });
   EXPECT_NEAR(off - loaded, 1.0, kOneFrame);
-  EXPECT_FALSE(TransitionEffect::isTransitioning);
+  EXPECT_FALSE(TransitionEffect::Of(app_.engine()).isTransitioning);
 }
 
 TEST_F(Curtain, FirstArrivalFromStartUpShowsNoCurtainMove) {
@@ -132,7 +132,7 @@ TEST_F(Curtain, FirstArrivalFromStartUpShowsNoCurtainMove) {
     ASSERT_EQ(c->localPosition.y, authored.y) << "moved at t=" << app_.now();
   }
   EXPECT_TRUE(c->activeSelf());
-  EXPECT_FALSE(TransitionEffect::isTransitioning);
+  EXPECT_FALSE(TransitionEffect::Of(app_.engine()).isTransitioning);
 }
 
 TEST_F(Curtain, BackKeyTwiceQuicklyLeavesTheMiniGameOnce) {
@@ -244,11 +244,11 @@ TEST(CurtainWhileLeaving, TheLeavingScreensButtonsTakeNoTouch) {
 
   // The same on a screen that leaves for home: the language stays as it was.
   app.Wait(2);
-  const bool english = Vorn_Init::isEnglish;
+  const bool english = Vorn_Init::Of(app.engine()).isEnglish;
   app.Run("tap", {"UI/BackButton"});
   app.Wait(0.2);
   app.Run("tap", {"UI/LangToggle"});
-  EXPECT_EQ(Vorn_Init::isEnglish, english);
+  EXPECT_EQ(Vorn_Init::Of(app.engine()).isEnglish, english);
 }
 
 }  // namespace

@@ -24,8 +24,8 @@ TEST(PreferencesSurvive, DamagedStoreIsSetAsideWithOneLogLineAndTheAppStartsWith
     if (t.find(dir.file("prefs.txt")) != std::string::npos) naming.push_back(t);
   ASSERT_EQ(naming.size(), 1u);
   EXPECT_EQ(app.Of("log").front()["text"].str(), naming[0]);  // before anything else
-  EXPECT_TRUE(Vorn_Init::VORN_BGM);
-  EXPECT_TRUE(Vorn_Init::VORN_VO);
+  EXPECT_TRUE(Vorn_Init::Of(app.engine()).VORN_BGM);
+  EXPECT_TRUE(Vorn_Init::Of(app.engine()).VORN_VO);
   EXPECT_EQ(app.engine().prefs().GetInt(prefs_keys::kRatingCyclePopup), 1);
   // Kept aside as it was; the new store holds only what this run wrote.
   EXPECT_EQ(apptest::ReadFile(dir.file("prefs.txt.damaged-1")), garbage);
@@ -48,8 +48,8 @@ TEST(PreferencesSurvive, SecondLaunchReadsWhatTheFirstWrote) {
   o.clock = "2026-12-30T09:00:00+08:00";
   App second(o);
   second.StartAtHome();
-  EXPECT_FALSE(Vorn_Init::VORN_BGM);
-  EXPECT_TRUE(Vorn_Init::VORN_VO);
+  EXPECT_FALSE(Vorn_Init::Of(second.engine()).VORN_BGM);
+  EXPECT_TRUE(Vorn_Init::Of(second.engine()).VORN_VO);
   EXPECT_EQ(second.engine().prefs().GetInt(prefs_keys::kRatingCyclePopup), 7);
   EXPECT_EQ(second.engine().prefs().GetString(prefs_keys::kDateInitialized), date);
   bool loaded = false;
@@ -72,7 +72,7 @@ TEST(PreferencesSurvive, LeftoverTempFileOfAKilledRunChangesNothing) {
                      "vorn-prefs 1\ni\tisBackgroundMusic\t0\ni\tRat");
   App second(testsupport::HeadlessLaunch(dir.path()));
   second.StartAtHome();
-  EXPECT_FALSE(Vorn_Init::VORN_BGM);
+  EXPECT_FALSE(Vorn_Init::Of(second.engine()).VORN_BGM);
   for (const auto& t : second.LogTexts()) EXPECT_EQ(t.find("damaged"), std::string::npos) << t;
   EXPECT_FALSE(std::filesystem::exists(dir.file("prefs.txt.damaged-1")));
   EXPECT_EQ(second.engine().prefs().GetInt(prefs_keys::kRatingCyclePopup), 1);

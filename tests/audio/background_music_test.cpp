@@ -184,7 +184,7 @@ TEST_F(MusicAcrossScreens, MusicOffSilencesEveryTrackAlsoOneStillFadingOut) {
   app_.Wait(1.2);
   ASSERT_EQ(AudibleMusic(app_.engine()).size(), 2u);  // home's track is still fading out
   app_.Run("tap", {"UI/MusicButton"});
-  ASSERT_FALSE(Vorn_Init::VORN_BGM);
+  ASSERT_FALSE(Vorn_Init::Of(app_.engine()).VORN_BGM);
   EXPECT_TRUE(AudibleMusic(app_.engine()).empty());
   app_.Run("tap", {"UI/MusicButton"});
   EXPECT_EQ(AudibleMusic(app_.engine()), (std::vector<std::string>{"music/flashcards"}));

@@ -20,11 +20,6 @@ using eng::DialogButton;
 // Keeps dialogs open until a test presses them, like a phone waiting for a finger.
 class Dialogs : public ::testing::Test {
  protected:
-  // The registry lives as long as the process: leave it as found.
-  void TearDown() override {
-    while (platform.Dismiss()) {
-    }
-  }
   // A record whose every action appends its role to `ran`.
   std::shared_ptr<DialogDisplayOptions> Record(std::optional<std::string> negative,
                                                std::optional<std::string> positive,
@@ -40,19 +35,20 @@ class Dialogs : public ::testing::Test {
   }
 
   eng::HeadlessBridge platform;
+  dialogs::DialogRegistry registry;  // the launch's, in the app
   std::vector<std::string> ran;
 };
 
 TEST_F(Dialogs, AnUntouchedRecordShowsTheDefaultTextsAndNoButtons) {
-  NativeDialogManager::Display(platform, std::make_shared<DialogDisplayOptions>());
+  NativeDialogManager::Display(platform, registry, std::make_shared<DialogDisplayOptions>());
   const eng::AlertDialogSpec* shown = platform.openDialog();
   ASSERT_NE(shown, nullptr);
   EXPECT_EQ(shown->title, "Default Title");
   EXPECT_EQ(shown->message, "Default Message");
   EXPECT_FALSE(shown->positiveLabel || shown->negativeLabel || shown->neutralLabel);
-  EXPECT_EQ(dialogs::AlertDialog::openCount(), 1u);
+  EXPECT_EQ(registry.openCount(), 1u);
   EXPECT_TRUE(platform.Dismiss());
-  EXPECT_EQ(dialogs::AlertDialog::openCount(), 0u);
+  EXPECT_EQ(registry.openCount(), 0u);
 }
 
 struct PressCase {
@@ -67,7 +63,7 @@ class DialogPress : public Dialogs, public ::testing::WithParamInterface<PressCa
 
 TEST_P(DialogPress, APressRunsOnlyThatButtonsActionAndClosesTheDialog) {
   const PressCase& c = GetParam();
-  NativeDialogManager::Display(platform, Record(c.negative, c.positive, c.neutral));
+  NativeDialogManager::Display(platform, registry, Record(c.negative, c.positive, c.neutral));
   const eng::AlertDialogSpec* shown = platform.openDialog();
   ASSERT_NE(shown, nullptr);
   EXPECT_EQ(shown->negativeLabel, c.negative);
@@ -75,7 +71,7 @@ TEST_P(DialogPress, APressRunsOnlyThatButtonsActionAndClosesTheDialog) {
   EXPECT_EQ(shown->neutralLabel, c.neutral);
   EXPECT_EQ(platform.Press(c.press), c.pressable);
   EXPECT_EQ(ran, c.ran);
-  EXPECT_EQ(dialogs::AlertDialog::openCount(), c.pressable ? 0u : 1u);
+  EXPECT_EQ(registry.openCount(), c.pressable ? 0u : 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -105,21 +101,21 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Dialogs, AButtonWithoutAnActionJustClosesTheDialog) {
   auto o = std::make_shared<DialogDisplayOptions>();
   o->positiveLabel = "OK";
-  NativeDialogManager::Display(platform, o);
+  NativeDialogManager::Display(platform, registry, o);
   EXPECT_TRUE(platform.Press(DialogButton::Positive));
-  EXPECT_EQ(dialogs::AlertDialog::openCount(), 0u);
+  EXPECT_EQ(registry.openCount(), 0u);
 }
 
 TEST_F(Dialogs, DismissingRunsNoActionAndLeavesTheRegistry) {
-  NativeDialogManager::Display(platform, Record("No", "Yes", "Later"));
+  NativeDialogManager::Display(platform, registry, Record("No", "Yes", "Later"));
   EXPECT_TRUE(platform.Dismiss());
   EXPECT_TRUE(ran.empty());
-  EXPECT_EQ(dialogs::AlertDialog::openCount(), 0u);
+  EXPECT_EQ(registry.openCount(), 0u);
 }
 
 TEST_F(Dialogs, TheRecordIsReadWhenTheButtonIsPressed) {
   auto o = Record("No", "Yes", std::nullopt);
-  NativeDialogManager::Display(platform, o);
+  NativeDialogManager::Display(platform, registry, o);
   o->onPositive = [this] { ran.push_back("changed"); };
   o->positiveLabel.reset();  // the shown button stays
   EXPECT_TRUE(platform.Press(DialogButton::Positive));
@@ -131,14 +127,14 @@ TEST_F(Dialogs, TwoOpenDialogsKeepTheirOwnEntriesAndActions) {
   first->onPositive = [this] { ran.push_back("first"); };
   auto second = Record("No", "Yes", std::nullopt);
   second->onPositive = [this] { ran.push_back("second"); };
-  NativeDialogManager::Display(platform, first);
-  NativeDialogManager::Display(platform, second);
-  EXPECT_EQ(dialogs::AlertDialog::openCount(), 2u);
+  NativeDialogManager::Display(platform, registry, first);
+  NativeDialogManager::Display(platform, registry, second);
+  EXPECT_EQ(registry.openCount(), 2u);
   EXPECT_TRUE(platform.Press(DialogButton::Positive));  // the newest
-  EXPECT_EQ(dialogs::AlertDialog::openCount(), 1u);
+  EXPECT_EQ(registry.openCount(), 1u);
   EXPECT_TRUE(platform.Press(DialogButton::Positive));
   EXPECT_EQ(ran, (std::vector<std::string>{"second", "first"}));
-  EXPECT_EQ(dialogs::AlertDialog::openCount(), 0u);
+  EXPECT_EQ(registry.openCount(), 0u);
 }
 
 TEST_F(Dialogs, ListenersGetThePlatformsButtonCodeAndTheirDialog) {
@@ -150,7 +146,7 @@ TEST_F(Dialogs, ListenersGetThePlatformsButtonCodeAndTheirDialog) {
   };
   int dismissedId = 0;
   for (DialogButton b : {DialogButton::Negative, DialogButton::Positive, DialogButton::Neutral}) {
-    auto shown = dialogs::AlertDialog::Builder(platform)
+    auto shown = dialogs::AlertDialog::Builder(platform, registry)
                      .SetTitle("T")
                      .SetMessage("M")
                      .SetNegativeButton("N", listen)
@@ -158,10 +154,10 @@ TEST_F(Dialogs, ListenersGetThePlatformsButtonCodeAndTheirDialog) {
                      .SetNeutralButton("U", listen)
                      .Show();
     shown->onDismiss = [&](dialogs::AlertDialog& d) { dismissedId = d.id(); };
-    EXPECT_EQ(dialogs::AlertDialog::Find(shown->id()), shown);
+    EXPECT_EQ(registry.Find(shown->id()), shown);
     ASSERT_TRUE(platform.Press(b));
     EXPECT_EQ(dismissedId, shown->id());
-    EXPECT_EQ(dialogs::AlertDialog::Find(shown->id()), nullptr);
+    EXPECT_EQ(registry.Find(shown->id()), nullptr);
   }
   EXPECT_EQ(codes, (std::vector<int>{dialogs::kButtonNegative, dialogs::kButtonPositive,
                                      dialogs::kButtonNeutral}));
@@ -193,9 +189,9 @@ TEST_F(Dialogs, AnAnswerGivenBeforeTheShowCallReturnsStillRunsItsAction) {
     onButton(id, DialogButton::Negative);
     onDismiss(id);
   };
-  NativeDialogManager::Display(blocking, Record("No", "Yes", std::nullopt));
+  NativeDialogManager::Display(blocking, registry, Record("No", "Yes", std::nullopt));
   EXPECT_EQ(ran, std::vector<std::string>{"negative"});
-  EXPECT_EQ(dialogs::AlertDialog::openCount(), 0u);
+  EXPECT_EQ(registry.openCount(), 0u);
 }
 
 TEST_F(Dialogs, AClickForADialogThatIsNotRegisteredRunsNothing) {
@@ -206,14 +202,14 @@ TEST_F(Dialogs, AClickForADialogThatIsNotRegisteredRunsNothing) {
     click = onButton;
     dismiss = onDismiss;
   };
-  NativeDialogManager::Display(late, Record("No", "Yes", std::nullopt));
+  NativeDialogManager::Display(late, registry, Record("No", "Yes", std::nullopt));
   ASSERT_TRUE(click);
   click(7, DialogButton::Positive);  // an id the platform never gave this dialog
   EXPECT_TRUE(ran.empty());
   click(42, DialogButton::Positive);
   EXPECT_EQ(ran, std::vector<std::string>{"positive"});
   dismiss(42);
-  EXPECT_EQ(dialogs::AlertDialog::openCount(), 0u);
+  EXPECT_EQ(registry.openCount(), 0u);
 }
 
 TEST(MainThreadInbox, RunsAtOnceOnItsOwnThreadAndOtherwiseOnTheNextDrain) {

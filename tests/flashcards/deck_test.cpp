@@ -5,7 +5,7 @@ namespace {
 
 class Deck : public FlashCardScreen {
  protected:
-  const NamesCatalog& Names() { return NamesContent(VORN_ASSET_DIR); }
+  const NamesCatalog& Names() { return NamesContent(engine()); }
   std::string Meaning(int i) { return Card(i).child(4)->GetComponent<eng::Text>()->text; }
   std::string ToggleSprite() {
     return Object("UI/LangToggle").GetComponent<eng::Image>()->sprite->name;
@@ -59,14 +59,14 @@ TEST_F(Deck, LanguageToggleSwitchesEveryMeaningAlsoOnInactiveCards) {
   Wait(0.6);
   ASSERT_FALSE(Card(60).activeSelf());
   Tap("UI/LangToggle");
-  EXPECT_FALSE(Vorn_Init::isEnglish);
+  EXPECT_FALSE(Vorn_Init::Of(engine()).isEnglish);
   ExpectMeanings(false);
   EXPECT_EQ(ToggleSprite(), "lang_ms");
   // Only the meaning line changes.
   EXPECT_EQ(Card(60).child(3)->GetComponent<eng::Text>()->text, Names().names[60].transliteration);
   Wait(0.5);
   Tap("UI/LangToggle");
-  EXPECT_TRUE(Vorn_Init::isEnglish);
+  EXPECT_TRUE(Vorn_Init::Of(engine()).isEnglish);
   ExpectMeanings(true);
   EXPECT_EQ(ToggleSprite(), "lang_en");
 }
@@ -79,7 +79,7 @@ TEST_F(Deck, MalayChosenHereStaysForTheRestOfTheLaunch) {
   Wait(1.5);
   Tap("Canvas/MiniGameButton");
   RunUntilScene("3_MiniGame");
-  EXPECT_FALSE(Vorn_Init::isEnglish);
+  EXPECT_FALSE(Vorn_Init::Of(engine()).isEnglish);
 }
 
 TEST_F(Deck, ComingBackInTheSameLaunchBuildsTheDeckInMalay) {
@@ -98,9 +98,13 @@ TEST_F(Deck, ComingBackInTheSameLaunchBuildsTheDeckInMalay) {
 }
 
 TEST_F(Deck, ANewLaunchStartsInEnglishAgain) {
-  Vorn_Init::isEnglish = false;  // as a previous launch left it
   Open();
-  EXPECT_TRUE(Vorn_Init::isEnglish);
+  session().Wait(1.5);
+  Tap("UI/LangToggle");
+  ASSERT_FALSE(Vorn_Init::Of(engine()).isEnglish);  // as the previous launch leaves it
+  session().Finish();
+  Open();  // a new launch in the same process
+  EXPECT_TRUE(Vorn_Init::Of(engine()).isEnglish);
   ExpectMeanings(true);
 }
 

@@ -18,7 +18,7 @@ TEST_F(Navigation, ArrivalThroughTheCurtainRevealsTheScreenAndSlidesTheRightArro
   ScreenSetup setup;
   setup.throughHome = true;
   Open(setup);
-  EXPECT_TRUE(TransitionEffect::isTransitioning);
+  EXPECT_TRUE(TransitionEffect::Of(engine()).isTransitioning);
   EXPECT_TRUE(Curtain().activeSelf());
   EXPECT_FLOAT_EQ(Curtain().localPosition.y, 0);
   session().Frame();
@@ -33,13 +33,13 @@ TEST_F(Navigation, ArrivalThroughTheCurtainRevealsTheScreenAndSlidesTheRightArro
   EXPECT_FLOAT_EQ(Curtain().localPosition.y, 1000);
   EXPECT_FLOAT_EQ(flow().RightButton->localPosition.x, rightAtRest);  // still waiting
   RunUntil(start + 1.0);
-  EXPECT_TRUE(TransitionEffect::isTransitioning);
+  EXPECT_TRUE(TransitionEffect::Of(engine()).isTransitioning);
   EXPECT_TRUE(Curtain().activeSelf());
   const float moving = flow().RightButton->localPosition.x;
   EXPECT_LT(moving, rightAtRest);
   EXPECT_GT(moving, 185);
   RunUntil(start + 1.05);
-  EXPECT_FALSE(TransitionEffect::isTransitioning);
+  EXPECT_FALSE(TransitionEffect::Of(engine()).isTransitioning);
   EXPECT_FALSE(Curtain().activeSelf());
   RunUntil(start + 1.25);
   EXPECT_FLOAT_EQ(flow().RightButton->localPosition.x, 185);
@@ -47,10 +47,10 @@ TEST_F(Navigation, ArrivalThroughTheCurtainRevealsTheScreenAndSlidesTheRightArro
 
 TEST_F(Navigation, ArrivalWithoutTheCurtainLeavesCurtainAndRightArrowAsPlaced) {
   Open();
-  TransitionEffect::isTransitioning = false;  // before the start routine reads it
+  TransitionEffect::Of(engine()).isTransitioning = false;  // before the start routine reads it
   const float rightAtRest = flow().RightButton->localPosition.x;
   Wait(2.0);
-  EXPECT_FALSE(TransitionEffect::isTransitioning);
+  EXPECT_FALSE(TransitionEffect::Of(engine()).isTransitioning);
   EXPECT_TRUE(Curtain().activeSelf());
   EXPECT_FLOAT_EQ(Curtain().localPosition.y, 0);
   EXPECT_FLOAT_EQ(flow().RightButton->localPosition.x, rightAtRest);

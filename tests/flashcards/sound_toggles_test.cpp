@@ -22,7 +22,7 @@ TEST_F(SoundToggles, MusicButtonMutesTheMusicStoresOneAndFadesTheButtonToGrey) {
   ASSERT_FLOAT_EQ(Music().volume(), 0.6f);
   Tap("UI/MusicButton");
   const double at = now();
-  EXPECT_FALSE(Vorn_Init::VORN_BGM);
+  EXPECT_FALSE(Vorn_Init::Of(engine()).VORN_BGM);
   EXPECT_EQ(Stored(prefs_keys::kBackgroundMusic), 1);
   EXPECT_FLOAT_EQ(Music().volume(), 0);
   EXPECT_TRUE(Music().isPlaying());
@@ -42,7 +42,7 @@ TEST_F(SoundToggles, MusicSwitchedOnAgainReturnsToItsCreationVolumeAndWhite) {
   Tap("UI/MusicButton");
   Wait(0.5);
   Tap("UI/MusicButton");
-  EXPECT_TRUE(Vorn_Init::VORN_BGM);
+  EXPECT_TRUE(Vorn_Init::Of(engine()).VORN_BGM);
   EXPECT_EQ(Stored(prefs_keys::kBackgroundMusic), 0);
   EXPECT_FLOAT_EQ(Music().volume(), 0.6f);
   Wait(0.3);
@@ -52,7 +52,7 @@ TEST_F(SoundToggles, MusicSwitchedOnAgainReturnsToItsCreationVolumeAndWhite) {
 TEST_F(SoundToggles, VoiceButtonMutesTheVoiceWhichStillStartsOnEveryFlow) {
   const float level = flow().voiceOver()->volume();
   Tap("UI/VOButton");
-  EXPECT_FALSE(Vorn_Init::VORN_VO);
+  EXPECT_FALSE(Vorn_Init::Of(engine()).VORN_VO);
   EXPECT_EQ(Stored(prefs_keys::kVoiceOver), 1);
   EXPECT_FLOAT_EQ(flow().voiceOver()->volume(), 0);
   Wait(0.3);

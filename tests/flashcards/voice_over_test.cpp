@@ -192,7 +192,7 @@ class CardMeaning : public FlashCardScreen, public ::testing::WithParamInterface
 TEST_P(CardMeaning, IsSpokenInTheAppsLanguageOnlyForATapOnIt) {
   const MeaningTap& c = GetParam();
   Open();
-  Vorn_Init::isEnglish = c.english;
+  Vorn_Init::Of(engine()).isEnglish = c.english;
   Settle();
   Wait(1.0);
   const double tapped = now();

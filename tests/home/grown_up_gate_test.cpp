@@ -193,7 +193,7 @@ TEST_F(Gate, EveryTwoDigitAnswerIsEquallyLikelyWhateverCameBefore) {
 }
 
 TEST_F(Gate, SpeaksMalayWhenTheAppDoes) {
-  Vorn_Init::isEnglish = false;
+  Vorn_Init::Of(engine()).isEnglish = false;
   Tap("Canvas/WebsiteButton");
   Frame();
   EXPECT_EQ(Question().rfind("Minta bantuan orang dewasa: berapakah ", 0), 0u) << Question();
@@ -313,7 +313,7 @@ TEST_F(Gate, AClockSetBackEndsTheRefusal) {
 }
 
 TEST_F(Gate, TellsWhatWentWrongInMalayWhenTheAppSpeaksMalay) {
-  Vorn_Init::isEnglish = false;
+  Vorn_Init::Of(engine()).isEnglish = false;
   Tap("Canvas/WebsiteButton");
   Run("gate", {"wrong"});
   EXPECT_EQ(NoticeShown(), "Belum tepat, minta bantuan orang dewasa.");

@@ -53,7 +53,7 @@ TEST_F(Home, BackKeyAsksBeforeLeavingTheApp) {
 
 TEST_F(Home, TheExitQuestionSpeaksMalayWhenTheAppDoes) {
   app_.StartAtHome();
-  Vorn_Init::isEnglish = false;
+  Vorn_Init::Of(app_.engine()).isEnglish = false;
   app_.Run("key", {"back"});
   const eng::AlertDialogSpec* open = app_.session().backend().headlessBridge().openDialog();
   ASSERT_NE(open, nullptr);
@@ -304,7 +304,8 @@ TEST_P(DaysAcrossZones, CountTheTimeThatPassedNotTheWallClock) {
   HomeManager* home = app.engine().FindObjectOfType<HomeManager>();
   ASSERT_NE(home, nullptr);
   EXPECT_EQ(home->dayPassed(), c.days);
-  EXPECT_EQ(HomeManager::startDate.offsetMinutes, app.engine().Now().offsetMinutes);
+  EXPECT_EQ(HomeManager::SharedOf(app.engine()).startDate.offsetMinutes,
+            app.engine().Now().offsetMinutes);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -22,7 +22,7 @@ class RatingPrompt : public testsupport::ScreenTest {
     if (!date.empty()) Run("pref", {"DateInitialized", "text", date});
     if (cycle) Run("pref", {"RatingCyclePopup", "int", std::to_string(cycle)});
     ScreenTest::Launch();
-    Vorn_Init::isEnglish = english;
+    Vorn_Init::Of(engine()).isEnglish = english;
     for (int i = 0; i < 60 * 5 && !engine().FindObjectOfType<HomeManager>(); ++i) Frame();
     Frame();
     home_ = engine().FindObjectOfType<HomeManager>();

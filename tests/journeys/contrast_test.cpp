@@ -164,7 +164,7 @@ class Contrast : public ::testing::Test {
 TEST_F(Contrast, EveryTextStandsOutFromWhatIsBehindIt) {
   for (const bool english : {true, false}) {
     SCOPED_TRACE(english ? "English" : "Malay");
-    Vorn_Init::isEnglish = english;
+    Vorn_Init::Of(s_->engine()).isEnglish = english;
     Run("wait", {"0.1"});
     ExpectReadable("home");
     s_->engine().FindObjectOfType<HomeManager>()->ShowRatingPrompt();

@@ -109,8 +109,8 @@ TEST_F(FlashCardVisit, FromStartUpThroughTheCardsAndBackHome) {
   // Malay.
   s_->Wait(0.5);
   Run("tap", {"UI/LangToggle"});
-  EXPECT_FALSE(Vorn_Init::isEnglish);
-  const auto& names99 = NamesContent(VORN_ASSET_DIR).names;
+  EXPECT_FALSE(Vorn_Init::Of(s_->engine()).isEnglish);
+  const auto& names99 = NamesContent(s_->engine()).names;
   EXPECT_EQ(
       flow->Views[static_cast<std::size_t>(landed)]->child(4)->GetComponent<eng::Text>()->text,
       names99[static_cast<std::size_t>(landed)].malay);
@@ -132,7 +132,7 @@ TEST_F(FlashCardVisit, FromStartUpThroughTheCardsAndBackHome) {
   eng::GameObject* curtain = manager->SifatraTransition.get();
   ASSERT_NE(curtain, nullptr);
   EXPECT_FLOAT_EQ(curtain->localPosition.y, 0);
-  EXPECT_FALSE(TransitionEffect::isTransitioning);
+  EXPECT_FALSE(TransitionEffect::Of(s_->engine()).isTransitioning);
   s_->Wait(0.8);
   EXPECT_FLOAT_EQ(curtain->localPosition.y, 1000);
   s_->Wait(0.3);

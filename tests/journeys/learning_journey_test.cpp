@@ -166,7 +166,7 @@ TEST_F(LearningJourney, ADamagedLearningFileIsSetAsideAndThePreferencesAreKept) 
   apptest::WriteFile(dir_.file("prefs.txt"), "vorn-prefs 1\ni\tisBackgroundMusic\t1\n");
   apptest::WriteFile(dir_.file("learning.txt"), "vorn-prefs 1\ns\tname.01\t2 2026");
   auto app = Launch("2026-12-22T09:00:00+08:00");
-  EXPECT_FALSE(Vorn_Init::VORN_BGM);
+  EXPECT_FALSE(Vorn_Init::Of(app->engine()).VORN_BGM);
   EXPECT_TRUE(std::filesystem::exists(dir_.file("learning.txt.damaged-1")));
   EXPECT_FALSE(std::filesystem::exists(dir_.file("prefs.txt.damaged-1")));
   bool logged = false;

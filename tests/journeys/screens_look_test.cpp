@@ -102,7 +102,7 @@ TEST_F(ScreensLook, EveryTextFitsItsBoxInBothLanguages) {
     Shot();
     Run("tap", {"UI/LangToggle"});
     Run("wait", {"0.3"});
-    ASSERT_FALSE(Vorn_Init::isEnglish);
+    ASSERT_FALSE(Vorn_Init::Of(s_->engine()).isEnglish);
     Shot();
     Run("key", {"back"});
     Run("wait", {"2.5"});
@@ -112,7 +112,7 @@ TEST_F(ScreensLook, EveryTextFitsItsBoxInBothLanguages) {
     Shot();
     Run("tap", {"Canvas/Statusbar/LangToggle"});
     Run("wait", {"0.3"});
-    ASSERT_TRUE(Vorn_Init::isEnglish);
+    ASSERT_TRUE(Vorn_Init::Of(s_->engine()).isEnglish);
     Shot();
     EXPECT_EQ(Overflows(), std::vector<std::string>{});
   }
@@ -152,7 +152,7 @@ TEST_F(ScreensLook, TheSkysCardTheProgressPageAndListenAndFindFitInBothLanguages
   Run("wait", {"2.5"});
   const std::string shot = dir_ + "/sky.png";
   // The names with the most letters in each text of the card (texts are drawn in one line).
-  const NamesCatalog& names = NamesContent(s_->engine().assets().root());
+  const NamesCatalog& names = NamesContent(s_->engine());
   std::vector<int> longest;
   for (auto field : {&DivineName::transliteration, &DivineName::english, &DivineName::malay}) {
     const auto it = std::max_element(names.names.begin(), names.names.end(),
@@ -162,7 +162,7 @@ TEST_F(ScreensLook, TheSkysCardTheProgressPageAndListenAndFindFitInBothLanguages
     longest.push_back(it->number);
   }
   for (const bool english : {true, false}) {
-    Vorn_Init::isEnglish = english;
+    Vorn_Init::Of(s_->engine()).isEnglish = english;
     for (const int n : longest) {
       Run("tap", {"Canvas/Sky/Star" + std::to_string(n)});
       Run("screenshot", {shot});
@@ -187,7 +187,7 @@ TEST_F(ScreensLook, TheSkysCardTheProgressPageAndListenAndFindFitInBothLanguages
     Run("tap", {"Canvas/StarSkyButton"});
     Run("wait", {"2.5"});
   }
-  Vorn_Init::isEnglish = true;
+  Vorn_Init::Of(s_->engine()).isEnglish = true;
   EXPECT_EQ(Overflows(), std::vector<std::string>{});
 }
 
@@ -291,7 +291,7 @@ TEST_F(ScreensLook, TheTextsOfThePanelsKeepInsideTheirRim) {
   Run("tap", {"Canvas/InfoButton"});
   Run("wait", {"1"});
   for (const bool english : {true, false}) {
-    Vorn_Init::isEnglish = english;
+    Vorn_Init::Of(s_->engine()).isEnglish = english;
     s_->Frame();  // the labels follow the language
     for (const char* path :
          {"Canvas/RatingPrompt/Card", "Canvas/GrownUpGate/Card", "Canvas/InfoBoxHolder/InfoBox"}) {
@@ -311,7 +311,7 @@ TEST_F(ScreensLook, TheTextsOfThePanelsKeepInsideTheirRim) {
       }
     }
   }
-  Vorn_Init::isEnglish = true;
+  Vorn_Init::Of(s_->engine()).isEnglish = true;
   EXPECT_EQ(Overflows(), std::vector<std::string>{});
 }
 

@@ -40,8 +40,9 @@ class GradedRound : public MiniGameScreen, public ::testing::WithParamInterface<
       const bool right = s == Step::Right || s == Step::WrongThenRight;
       if (q + 1 == c.steps.size()) {
         const double played =
-            static_cast<double>(engine().Now().utcTicks -
-                                MiniGame_Manager::TotalActivityTime_Start.utcTicks) /
+            static_cast<double>(
+                engine().Now().utcTicks -
+                MiniGame_Manager::SharedOf(engine()).TotalActivityTime_Start.utcTicks) /
             eng::kTicksPerSecond;
         const double ahead = c.seconds + 0.5 - played - (right ? 3.0 : 0.0);
         ASSERT_GE(ahead, 0) << "the round already took " << played << " s";
@@ -270,7 +271,7 @@ TEST_F(GameOverPanel, TryAgainLeavesRightEndlessLeftThenThePanelIsPutAway) {
     Wait(0.5 + kFrame);
     EXPECT_NEAR(panel.localPosition.x, c.exitX, 1e-3);
     EXPECT_NEAR(Object("Canvas/OptionsPanel").localPosition.y, 0, 1e-3);
-    EXPECT_EQ(MiniGame_Manager::isPerformance, c.graded);
+    EXPECT_EQ(MiniGame_Manager::SharedOf(engine()).isPerformance, c.graded);
     EXPECT_EQ(Object("Canvas/Statusbar/Skip").activeSelf(), c.graded);
     EXPECT_EQ(TextAt("Canvas/Statusbar/QuestionNumber"), c.graded ? "1 / 10" : "1");
     Wait(0.5);
@@ -298,13 +299,13 @@ TEST_F(GameOverPanel, TakesOneChoice) {
   EXPECT_EQ(Events(tapped), (std::vector<std::string>{"Try Again"}));
   Wait(0.5 + kFrame);
   EXPECT_NEAR(Object("Canvas/GameOverPanel").localPosition.x, 750, 1e-3);
-  EXPECT_TRUE(MiniGame_Manager::isPerformance);
+  EXPECT_TRUE(MiniGame_Manager::SharedOf(engine()).isPerformance);
   EXPECT_TRUE(Object("Canvas/Statusbar/Skip").activeSelf());
   // A pick on the closed panel's place does nothing either.
   game().TryAgain();
   game().PlayEndless();
   EXPECT_EQ(Events(tapped), (std::vector<std::string>{"Try Again"}));
-  EXPECT_TRUE(MiniGame_Manager::isPerformance);
+  EXPECT_TRUE(MiniGame_Manager::SharedOf(engine()).isPerformance);
 }
 
 // Closed before its mascot and frame had finished coming in, the panel still opens in full

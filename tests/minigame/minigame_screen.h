@@ -35,7 +35,7 @@ class MiniGameScreen : public testsupport::ScreenTest {
     o.scene = "3_MiniGame";
     NewSession(o);
     Launch();
-    Vorn_Init::isEnglish = setup.english;
+    Vorn_Init::Of(engine()).isEnglish = setup.english;
     if (setup.tweak) {
       std::vector<eng::SceneDef> scenes = engine().buildList();
       for (auto& s : scenes)
@@ -66,7 +66,7 @@ class MiniGameScreen : public testsupport::ScreenTest {
     Tap("Canvas/Statusbar/Performance");
     Wait(0.5 + kFrame);
     ASSERT_FALSE(game().modeswitching);
-    ASSERT_TRUE(MiniGame_Manager::isPerformance);
+    ASSERT_TRUE(MiniGame_Manager::SharedOf(engine()).isPerformance);
   }
 
   MiniGame_Manager& game() { return *manager_; }

@@ -7,7 +7,7 @@ class Modes : public MiniGameScreen {};
 
 TEST_F(Modes, EveryVisitStartsWithASwitchToPractice) {
   Load();
-  MiniGame_Manager::isPerformance = true;  // left from an earlier visit
+  MiniGame_Manager::SharedOf(engine()).isPerformance = true;  // left from an earlier visit
   Frame();
   const double start = now();
   eng::GameObject& cards = Object("Canvas/Cards");
@@ -20,7 +20,7 @@ TEST_F(Modes, EveryVisitStartsWithASwitchToPractice) {
   RunUntil(start + 1.0 + kFrame);
   EXPECT_EQ(cards.localPosition.x, 0);
   EXPECT_EQ(cards.localPosition.y, 20);
-  EXPECT_FALSE(MiniGame_Manager::isPerformance);
+  EXPECT_FALSE(MiniGame_Manager::SharedOf(engine()).isPerformance);
   EXPECT_EQ(game().TotalQuestion, 98);
   EXPECT_TRUE(Object("Canvas/Statusbar/Performance").activeSelf());
   EXPECT_FALSE(Object("Canvas/Statusbar/Skip").activeSelf());
@@ -58,12 +58,12 @@ TEST_F(Modes, ASwitchAskedForDuringARightPickOrAnotherSwitchIsIgnored) {
   game().Selection(true);
   EXPECT_FALSE(game().modeswitching);
   Wait(3.5);
-  EXPECT_FALSE(MiniGame_Manager::isPerformance);
+  EXPECT_FALSE(MiniGame_Manager::SharedOf(engine()).isPerformance);
   game().Selection(true);
   Wait(0.2);
   game().Selection(false);  // the first switch is still running
   Wait(0.5);
-  EXPECT_TRUE(MiniGame_Manager::isPerformance);
+  EXPECT_TRUE(MiniGame_Manager::SharedOf(engine()).isPerformance);
 }
 
 TEST_F(Modes, SkipIsIgnoredWhileARightPickIsShownAndAddsTwoMarksOtherwise) {

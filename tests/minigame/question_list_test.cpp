@@ -68,7 +68,7 @@ TEST_F(QuestionList, PracticeAsksNinetyEightNamesWithoutRepeatThenDrawsAgainQuie
   const std::vector<int> before = Prefix(game(), 99);
   game().SkipQuestion();  // leaves the last question: a new list, same mode
   EXPECT_EQ(game().currentQuestion(), 0);
-  EXPECT_FALSE(MiniGame_Manager::isPerformance);
+  EXPECT_FALSE(MiniGame_Manager::SharedOf(engine()).isPerformance);
   EXPECT_FALSE(game().gameOver());
   EXPECT_NE(Prefix(game(), 99), before);
   ExpectPermutation(Prefix(game(), 99), 99);

@@ -11,19 +11,19 @@ TEST_F(Screen, StartReportsTheScreenLiftsTheCurtainAndStartsTiming) {
   eng::GameObject& curtain = Object("Canvas/SlidingEffectHolder/SlidingEffect");
   EXPECT_EQ(curtain.localPosition.y, 0);
   Frame();
-  EXPECT_EQ(Vorn_Init::sceneNum, 3);
+  EXPECT_EQ(Vorn_Init::Of(engine()).sceneNum, 3);
   ASSERT_EQ(Of("screen_view", loaded).size(), 1u);
   EXPECT_EQ(Of("screen_view", loaded)[0]["name"].str(), "Mini Game");
   EXPECT_EQ(engine().prefs().GetIntIfPresent("TotalActivityTime"), 0);
   const double first = now();
   FrameUntil([&] { return !curtain.activeSelf(); });
   EXPECT_NEAR(now() - first, 1.05, kFrame);
-  EXPECT_FALSE(TransitionEffect::isTransitioning);
+  EXPECT_FALSE(TransitionEffect::Of(engine()).isTransitioning);
 }
 
 TEST_F(Screen, EnteredWithoutTheCurtainFlagTheCurtainDoesNotMove) {
   Load();
-  TransitionEffect::isTransitioning = false;
+  TransitionEffect::Of(engine()).isTransitioning = false;
   eng::GameObject& curtain = Object("Canvas/SlidingEffectHolder/SlidingEffect");
   for (int i = 0; i < 90; ++i) {
     Frame();
@@ -33,7 +33,7 @@ TEST_F(Screen, EnteredWithoutTheCurtainFlagTheCurtainDoesNotMove) {
 
 TEST_F(Screen, OpeningInMalayShowsMalayLabelsAtOnce) {
   Load({.english = false});
-  EXPECT_FALSE(Vorn_Init::isEnglish);
+  EXPECT_FALSE(Vorn_Init::Of(engine()).isEnglish);
   EXPECT_EQ(game().LangToggle->sprite, game().Malay);
   EXPECT_EQ(TextAt("Canvas/Statusbar/QuestionWord"), "SOALAN");
   EXPECT_EQ(TextAt("Canvas/GameOverPanel/TimeTakenLabel"), "Masa Diambil");
@@ -56,7 +56,7 @@ TEST_F(Screen, ToggleRelabelsTheAnswersInPlaceAndKeepsTheCheerOnScreen) {
   std::vector<eng::Vec3> places;
   for (int k = 0; k < 3; ++k) places.push_back(Option(k).localPosition);
   Tap("Canvas/Statusbar/LangToggle");
-  EXPECT_FALSE(Vorn_Init::isEnglish);
+  EXPECT_FALSE(Vorn_Init::Of(engine()).isEnglish);
   EXPECT_EQ(game().LangToggle->sprite, game().Malay);
   EXPECT_EQ(TextAt("Canvas/Statusbar/QuestionWord"), "SOALAN");
   EXPECT_EQ(game().Cheers->text, cheer);
@@ -65,7 +65,7 @@ TEST_F(Screen, ToggleRelabelsTheAnswersInPlaceAndKeepsTheCheerOnScreen) {
     EXPECT_EQ(Option(k).localPosition.y, places[k].y);
   }
   Tap("Canvas/Statusbar/LangToggle");
-  EXPECT_TRUE(Vorn_Init::isEnglish);
+  EXPECT_TRUE(Vorn_Init::Of(engine()).isEnglish);
   EXPECT_EQ(game().LangToggle->sprite, game().English);
   EXPECT_EQ(TextAt("Canvas/Statusbar/QuestionWord"), "QUESTION");
   for (int k = 0; k < 3; ++k) EXPECT_EQ(MeaningOf(k), game().trans_en[game().OptionAns[k]]);

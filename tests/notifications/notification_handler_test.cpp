@@ -156,12 +156,12 @@ TEST_F(Reminders, QuittingWhileInTheBackgroundPlansOnceMore) {
 }
 
 TEST_F(Reminders, TheLanguageAtTheMomentOfPlanningChoosesTheTexts) {
-  Vorn_Init::isEnglish = false;
+  Vorn_Init::Of(engine()).isEnglish = false;
   session().Wait(1.0);
   EXPECT_EQ(calls_.size(), 62u) << "switching the language plans nothing by itself";
   ExpectReplan(CallsOf("pause"), false);
   ExpectCancelsOfEveryId(CallsOf("resume"));
-  Vorn_Init::isEnglish = true;
+  Vorn_Init::Of(engine()).isEnglish = true;
   ExpectReplan(CallsOf("pause"), true);
 }
 
@@ -213,7 +213,7 @@ TEST_F(Reminders, EveryDrawMapsToItsRowInBothLanguages) {
   };
   std::set<int> draws;
   for (bool english : {true, false}) {
-    Vorn_Init::isEnglish = english;
+    Vorn_Init::Of(engine()).isEnglish = english;
     for (int i = 0; i < 400; ++i) {
       h->RandomizeMessage();
       const int r = h->randomizeNotifications;
@@ -259,7 +259,6 @@ class PlanBackend : public eng::Backend {
 TEST(ReminderPlan, EveryPlanIsTimedFromTheMomentOfLeaving) {
   const testsupport::TempDir tmp("vorn-plan");
   const std::string& dir = tmp.path();
-  Vorn_Init::ResetForNewRun();
   {
     PlanBackend backend(dir, eng::LocalDateTime::fromUnixSeconds(1'800'000'000, 480));
     eng::Engine engine(backend, {.assetRoot = VORN_ASSET_DIR, .prefsPath = dir + "/prefs.txt"});

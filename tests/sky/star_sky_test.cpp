@@ -34,7 +34,7 @@ class StarSky : public ::testing::Test {
 TEST_F(StarSky, IsItsOwnSceneWithNinetyNineNumberedStars) {
   auto app = Open();
   EXPECT_EQ(app->engine().activeSceneName(), "4_StarSky");
-  EXPECT_EQ(Vorn_Init::sceneNum, 4);
+  EXPECT_EQ(Vorn_Init::Of(app->engine()).sceneNum, 4);
   EXPECT_EQ(Sky(*app).Stars.size(), 99u);
   for (int n : {1, 50, 99}) {
     eng::GameObject* star = app->At("Canvas/Sky/Star" + std::to_string(n));

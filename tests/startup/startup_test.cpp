@@ -92,12 +92,12 @@ TEST_P(StartUpRestore, SwitchesComeFromTheStoreJustBeforeTheHomeLoads) {
   app.Start();
   app.Wait(2.4);
   // Nothing is read before the wait ends.
-  EXPECT_TRUE(Vorn_Init::VORN_BGM);
-  EXPECT_TRUE(Vorn_Init::VORN_VO);
+  EXPECT_TRUE(Vorn_Init::Of(app.engine()).VORN_BGM);
+  EXPECT_TRUE(Vorn_Init::Of(app.engine()).VORN_VO);
   app.Wait(0.2);
   ASSERT_EQ(app.engine().activeSceneName(), "1_Homepage");
-  EXPECT_EQ(Vorn_Init::VORN_BGM, c.bgm);
-  EXPECT_EQ(Vorn_Init::VORN_VO, c.vo);
+  EXPECT_EQ(Vorn_Init::Of(app.engine()).VORN_BGM, c.bgm);
+  EXPECT_EQ(Vorn_Init::Of(app.engine()).VORN_VO, c.vo);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -120,21 +120,21 @@ TEST(StartUp, SceneNumberFollowsTheScreenThatStartedLast) {
   testsupport::TempDir dir("startup_scenenum");
   App app(testsupport::HeadlessLaunch(dir.path()));
   app.Start();
-  EXPECT_EQ(Vorn_Init::sceneNum, 0);
+  EXPECT_EQ(Vorn_Init::Of(app.engine()).sceneNum, 0);
   app.Wait(2.4);
-  EXPECT_EQ(Vorn_Init::sceneNum, 0);
+  EXPECT_EQ(Vorn_Init::Of(app.engine()).sceneNum, 0);
   app.Wait(0.2);
-  EXPECT_EQ(Vorn_Init::sceneNum, 1);
+  EXPECT_EQ(Vorn_Init::Of(app.engine()).sceneNum, 1);
   app.Run("tap", {"Canvas/MiniGameButton"});
   app.Wait(1.1);
-  EXPECT_EQ(Vorn_Init::sceneNum, 3);
+  EXPECT_EQ(Vorn_Init::Of(app.engine()).sceneNum, 3);
   app.Run("key", {"back"});
   app.Wait(1.6);
-  EXPECT_EQ(Vorn_Init::sceneNum, 1);
+  EXPECT_EQ(Vorn_Init::Of(app.engine()).sceneNum, 1);
   app.Wait(1.0);  // the curtain has gone
   app.Run("tap", {"Canvas/FlashCardButton"});
   app.Wait(1.1);
-  EXPECT_EQ(Vorn_Init::sceneNum, 2);
+  EXPECT_EQ(Vorn_Init::Of(app.engine()).sceneNum, 2);
 }
 
 struct SplashCase {
