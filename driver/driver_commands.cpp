@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <sstream>
 
 #include "app/learning_keeper.h"
@@ -16,6 +17,7 @@
 #include "engine/backends/sdl/screenshot.h"
 #include "engine/io/prefs_store.h"
 #include "engine/scene/dump.h"
+#include "startup/launch_records.h"
 
 namespace {
 
@@ -166,26 +168,44 @@ eng::Json LearningState(const eng::Engine& engine) {
   return eng::Json(std::move(names));
 }
 
+// One field of a launch record as the driver prints it.
+eng::Json FieldJson(bool v) {
+  return eng::Json(v);
+}
+eng::Json FieldJson(int v) {
+  return eng::Json(v);
+}
+eng::Json FieldJson(const std::string& v) {
+  return eng::Json(v);
+}
+eng::Json FieldJson(const eng::LocalDateTime& v) {
+  return eng::Json(eng::FormatDateText(v));
+}
+eng::Json FieldJson(const std::optional<std::int64_t>& v) {
+  return v ? eng::Json(*v) : eng::Json();
+}
+template <class T>
+eng::Json FieldJson(const eng::Ref<T>& v) {
+  return eng::Json(static_cast<bool>(v));  // whether it is set
+}
+
 void EmitState(eng::Engine& engine) {
   const eng::PrefsStore& prefs = engine.prefs();
   eng::Json::Object store;
   for (const auto& [k, e] : prefs.entries())
     store.emplace_back(k, e.isInt ? eng::Json(e.intValue) : eng::Json(e.text));
-  engine.trace().Emit(
-      "state", {{"Vorn_Init",
-                 eng::Json(eng::Json::Object{
-                     {"VORN_BGM", Vorn_Init::Of(engine).VORN_BGM},
-                     {"VORN_VO", Vorn_Init::Of(engine).VORN_VO},
-                     {"AnalyticTracker", static_cast<bool>(Vorn_Init::Of(engine).AnalyticTracker)},
-                     {"isEnglish", Vorn_Init::Of(engine).isEnglish},
-                     {"BannerAds_NotLoaded", Vorn_Init::Of(engine).BannerAds_NotLoaded},
-                     {"sceneNum", Vorn_Init::Of(engine).sceneNum}})},
-                {"TransitionEffect",
-                 eng::Json(eng::Json::Object{
-                     {"isTransitioning", TransitionEffect::Of(engine).isTransitioning}})},
-                {"scene", engine.activeSceneName()},
-                {"prefs", eng::Json(std::move(store))},
-                {"learning", LearningState(engine)}});
+  eng::Json::Object fields;
+  ForEachLaunchRecord(engine, [&](const char* owner, const auto& record) {
+    eng::Json::Object values;
+    ForEachField(record, [&](const char* name, const auto& value) {
+      values.emplace_back(name, FieldJson(value));
+    });
+    fields.emplace_back(owner, eng::Json(std::move(values)));
+  });
+  fields.emplace_back("scene", engine.activeSceneName());
+  fields.emplace_back("prefs", eng::Json(std::move(store)));
+  fields.emplace_back("learning", LearningState(engine));
+  engine.trace().Emit("state", std::move(fields));
 }
 
 eng::Result<void> NoArguments(const Args& a, const std::string& command) {

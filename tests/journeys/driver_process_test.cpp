@@ -299,17 +299,25 @@ TEST_F(DriverProcess, PrefLinesBeforeTheFirstWaitAreInTheStoreBeforeTheAppStarts
   EXPECT_NE(prefs.back().find(R"("key":"RatingCyclePopup","value":7)"), std::string::npos);
 }
 
-TEST_F(DriverProcess, StateListsTheGlobalsTheSceneAndTheWholeStore) {
+TEST_F(DriverProcess, StateListsTheLaunchsRecordsTheSceneAndTheWholeStore) {
   const Outcome o = Run("wait 3\nstate\n");
   ASSERT_EQ(o.exitCode, 0) << o.err;
   const auto state = OfKind(o, "state");
   ASSERT_EQ(state.size(), 1u);
-  EXPECT_EQ(state[0],
-            R"({"t":3,"kind":"state","Vorn_Init":{"VORN_BGM":true,"VORN_VO":true,)"
-            R"("AnalyticTracker":true,"isEnglish":true,"BannerAds_NotLoaded":true,"sceneNum":1},)"
-            R"("TransitionEffect":{"isTransitioning":false},"scene":"1_Homepage",)"
-            R"("prefs":{"DateInitialized":"2026-12-22T09:00:02.5166667+08:00",)"
-            R"("RatingCyclePopup":1},"learning":[]})");
+  EXPECT_EQ(
+      state[0],
+      R"({"t":3,"kind":"state","Vorn_Init":{"VORN_BGM":true,"VORN_VO":true,)"
+      R"("AnalyticTracker":true,"isEnglish":true,"BannerAds_NotLoaded":true,"sceneNum":1,)"
+      R"("ratingPromptShown":false},"TransitionEffect":{"isTransitioning":false},)"
+      R"("CardRequest":{"index":-1},"ParentalGate":{"wrongInRow":0,"refusedSinceTicks":null},)"
+      R"("HomeManager":{"startDate":"2026-12-22T09:00:02.5166667+08:00",)"
+      R"("today":"2026-12-22T09:00:02.5166667+08:00"},)"
+      R"("MiniGame_Manager":{"isPerformance":false,)"
+      R"("TotalActivityTime_Start":"0001-01-01T00:00:00.0000000+00:00",)"
+      R"("TotalActivityTime_End":"0001-01-01T00:00:00.0000000+00:00"},)"
+      R"("Vorn_Initialization":{"sceneAfterStartup":""},"scene":"1_Homepage",)"
+      R"("prefs":{"DateInitialized":"2026-12-22T09:00:02.5166667+08:00",)"
+      R"("RatingCyclePopup":1},"learning":[]})");
   EXPECT_EQ(o.out.back(), R"({"t":3,"kind":"quit"})");
 }
 
