@@ -194,22 +194,43 @@ TEST_F(Dialogs, AnAnswerGivenBeforeTheShowCallReturnsStillRunsItsAction) {
   EXPECT_EQ(registry.openCount(), 0u);
 }
 
-TEST_F(Dialogs, AClickForADialogThatIsNotRegisteredRunsNothing) {
-  AnsweringPlatform late;
+// Keeps the callbacks of the dialog it shows, for the test to call when it likes.
+struct LatePlatform : AnsweringPlatform {
+  LatePlatform() {
+    answer = [this](int, auto& onButton, auto& onDismiss) {
+      click = onButton;
+      dismiss = onDismiss;
+    };
+  }
   std::function<void(int, DialogButton)> click;
   std::function<void(int)> dismiss;
-  late.answer = [&](int, auto& onButton, auto& onDismiss) {
-    click = onButton;
-    dismiss = onDismiss;
-  };
+};
+
+TEST_F(Dialogs, AClickForADialogThatIsNotRegisteredRunsNothing) {
+  LatePlatform late;
   NativeDialogManager::Display(late, registry, Record("No", "Yes", std::nullopt));
-  ASSERT_TRUE(click);
-  click(7, DialogButton::Positive);  // an id the platform never gave this dialog
+  ASSERT_TRUE(late.click);
+  late.click(7, DialogButton::Positive);  // an id the platform never gave this dialog
   EXPECT_TRUE(ran.empty());
-  click(42, DialogButton::Positive);
+  late.click(42, DialogButton::Positive);
   EXPECT_EQ(ran, std::vector<std::string>{"positive"});
-  dismiss(42);
+  late.dismiss(42);
   EXPECT_EQ(registry.openCount(), 0u);
+}
+
+TEST_F(Dialogs, AClickAfterTheLaunchHasEndedRunsNothing) {
+  LatePlatform late;
+  std::shared_ptr<dialogs::AlertDialog> shown;
+  {
+    dialogs::DialogRegistry launchs;
+    shown = NativeDialogManager::Display(late, launchs, Record("No", "Yes", std::nullopt));
+    ASSERT_EQ(launchs.openCount(), 1u);
+  }
+  ASSERT_TRUE(late.click && late.dismiss);
+  late.click(42, DialogButton::Positive);  // the platform answers after the registry has gone
+  late.dismiss(42);
+  EXPECT_TRUE(ran.empty());
+  shown->Dismiss();  // asks nothing of a platform whose launch is over
 }
 
 TEST(MainThreadInbox, RunsAtOnceOnItsOwnThreadAndOtherwiseOnTheNextDrain) {
