@@ -2,7 +2,7 @@
 #include <map>
 #include <string>
 
-#include "engine/scene/audio.h"
+#include "engine/platform/audio_device.h"
 
 // Decodes clips away from the frame. Ready says whether the mixer holds the clip decoded;
 // Request asks for it, and the answer comes later through AudioGate::ClipArrived.

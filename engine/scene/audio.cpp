@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "engine/scene/audio_mix.h"
+#include "engine/platform/audio_mix.h"
 #include "engine/scene/engine.h"
 
 namespace eng {

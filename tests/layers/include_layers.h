@@ -20,7 +20,7 @@ inline const std::vector<Layer> kLayers = {
     {"engine/core", {}},
     {"engine/io", {"engine/core"}},
     {"engine/time", {"engine/core"}},
-    {"engine/platform", {"engine/io", "engine/core"}},
+    {"engine/platform", {"engine/time", "engine/io", "engine/core"}},
     {"engine/scene", {"engine/platform", "engine/time", "engine/io", "engine/core"}},
     {"engine/backends/headless",
      {"engine/scene", "engine/platform", "engine/time", "engine/io", "engine/core"}},

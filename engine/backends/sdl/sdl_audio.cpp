@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "engine/backends/sdl/music_duck.h"
-#include "engine/scene/audio_mix.h"
+#include "engine/platform/audio_mix.h"
 
 namespace eng {
 

@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-#include "engine/scene/audio.h"
+#include "engine/platform/audio_device.h"
 
 struct Mix_Chunk;
 

@@ -1,4 +1,4 @@
-#include "engine/scene/audio_mix.h"
+#include "engine/platform/audio_mix.h"
 
 #include <gtest/gtest.h>
 
