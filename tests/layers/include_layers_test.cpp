@@ -1,4 +1,5 @@
 #include "tests/layers/include_layers.h"
+#include "tests/layers/link_layers.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +43,31 @@ TEST(Layers, EachRowIncludesOnlyRowsAboveIt) {
           << row.folder << " may include " << target << ", which is not listed above it";
     above.push_back(row.folder);
   }
+}
+
+// The table and the build say the same thing: each folder links exactly the folders its row
+// allows, so an include the table allows also links, and a link cannot open a way the table
+// forbids.
+TEST(Layers, TheTableIsWhatTheBuildLinks) {
+  const std::vector<std::string> differences = layers::TableAgainstLinks(VORN_SOURCE_DIR);
+  EXPECT_TRUE(differences.empty()) << Lines(differences);
+}
+
+TEST(Layers, PlantedDifferencesBetweenTableAndLinksAreNamedByFolder) {
+  const std::vector<layers::Layer> table = {
+      {"engine/time", {}},
+      {"app", {"engine/time"}},
+      {"flashcards", {"app", "engine/time"}},
+      {"home", {"notifications", "app", "engine/time"}},
+  };
+  const std::vector<std::string> differences =
+      layers::TableAgainstLinks(std::string(VORN_SOURCE_DIR) + "/tests/layers/fixture", table);
+  EXPECT_EQ(differences,
+            (std::vector<std::string>{
+                "home: the table allows notifications, which its libraries do not link",
+                "home: links flashcards, which the table does not allow",
+            }))
+      << Lines(differences);
 }
 
 }  // namespace
