@@ -1,6 +1,8 @@
 // Rasterises every SVG picture once, at the size it is drawn at on a 720-wide window, into a QOI
 // file beside it. Drawing an SVG is slow (tens of milliseconds for a full-screen picture); a
-// baked picture loads in a few, so screens show at once.
+// baked picture loads in a few, so screens show at once. A picture only ever drawn smaller than
+// its own size is named in SVG_DIR/largest_drawn.tsv with the largest width it is drawn at on
+// that window, and baked at that width: a child never sees the pixels beyond it.
 //
 //   art_bake SVG_DIR OUT_DIR
 #include <SDL.h>
@@ -12,7 +14,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -33,6 +37,25 @@ bool SvgSize(const std::filesystem::path& file, float& w, float& h) {
   if (!std::regex_search(head, m, height)) return false;
   h = std::stof(m[1].str());
   return w > 0 && h > 0;
+}
+
+// The largest width each listed picture is drawn at, by name; false for a line that cannot be read.
+bool ReadLargestDrawn(const std::filesystem::path& file, std::map<std::string, float>& widths) {
+  std::ifstream in(file);
+  int row = 0;
+  for (std::string line; std::getline(in, line);) {
+    ++row;
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream fields(line);
+    std::string name;
+    float width = 0;
+    if (!std::getline(fields, name, '\t') || !(fields >> width) || !(width > 0)) {
+      std::fprintf(stderr, "art_bake: %s:%d: want a name, a tab and a width\n", file.c_str(), row);
+      return false;
+    }
+    widths[name] = width;
+  }
+  return true;
 }
 
 // The QOI image format: small and quick to decode.
@@ -114,6 +137,14 @@ int main(int argc, char** argv) {
   for (const auto& e : std::filesystem::directory_iterator(in))
     if (e.path().extension() == ".svg") files.push_back(e.path());
   std::sort(files.begin(), files.end());
+  std::map<std::string, float> largestDrawn;
+  if (!ReadLargestDrawn(in / "largest_drawn.tsv", largestDrawn)) return 1;
+  for (const auto& [name, width] : largestDrawn)
+    if (!std::filesystem::exists(in / (name + ".svg"))) {
+      std::fprintf(stderr, "art_bake: largest_drawn.tsv names %s, which has no SVG\n",
+                   name.c_str());
+      return 1;
+    }
   int made = 0;
   for (const auto& f : files) {
     float w = 0, h = 0;
@@ -121,7 +152,9 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "art_bake: %s has no width and height\n", f.c_str());
       return 1;
     }
-    const float k = scale * std::min(1.0f, static_cast<float>(kMaxSide) / std::max(w, h));
+    float k = scale * std::min(1.0f, static_cast<float>(kMaxSide) / std::max(w, h));
+    if (auto drawn = largestDrawn.find(f.stem().string()); drawn != largestDrawn.end())
+      k = std::min(k, scale * drawn->second / w);
     const int width = std::max(1, static_cast<int>(w * k + 0.5f));
     SDL_RWops* rw = SDL_RWFromFile(f.c_str(), "rb");
     SDL_Surface* raw = rw ? IMG_LoadSizedSVG_RW(rw, width, 0) : nullptr;
