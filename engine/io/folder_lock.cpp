@@ -33,7 +33,7 @@ Result<FolderLock> FolderLock::Take(const std::string& folder) {
       return Failure{"cannot lock the data folder " + folder + ": " + std::strerror(err)};
     std::string owner;
     int readErr = 0;
-    if (ReadRegularFile(path, 32, owner, readErr) == RegularFileRead::kOk)
+    if (ReadRegularFile(path, 32, owner, readErr) == RegularFileRead::Ok)
       while (!owner.empty() && (owner.back() == '\n' || owner.back() == ' ')) owner.pop_back();
     return Failure{"the data folder " + folder + " is in use by another copy of the app" +
                    (owner.empty() ? std::string() : " (process " + owner + ")") +

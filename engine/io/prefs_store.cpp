@@ -221,18 +221,18 @@ void PrefsStore::Load() {
   std::string content;
   int err = 0;
   switch (ReadRegularFile(path_, kMaxStoreBytes, content, err)) {
-    case RegularFileRead::kMissing:
+    case RegularFileRead::Missing:
       return;
-    case RegularFileRead::kFailed:
+    case RegularFileRead::Failed:
       SetAside("cannot be read (" + ErrnoText(err) + ")");
       return;
-    case RegularFileRead::kNotRegular:
+    case RegularFileRead::NotRegular:
       SetAside("is not a regular file");
       return;
-    case RegularFileRead::kTooLarge:
+    case RegularFileRead::TooLarge:
       SetAside("is larger than " + std::to_string(kMaxStoreBytes) + " bytes");
       return;
-    case RegularFileRead::kOk:
+    case RegularFileRead::Ok:
       break;
   }
   if (content.empty()) {

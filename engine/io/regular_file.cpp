@@ -16,7 +16,7 @@ RegularFileRead ReadRegularFile(const std::string& path, std::size_t maxBytes, s
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) {
     err = errno;
-    return (err == ENOENT || err == ENOTDIR) ? RegularFileRead::kMissing : RegularFileRead::kFailed;
+    return (err == ENOENT || err == ENOTDIR) ? RegularFileRead::Missing : RegularFileRead::Failed;
   }
   const auto done = [fd](RegularFileRead r) {
     ::close(fd);
@@ -25,9 +25,9 @@ RegularFileRead ReadRegularFile(const std::string& path, std::size_t maxBytes, s
   struct stat st {};
   if (::fstat(fd, &st) != 0) {
     err = errno;
-    return done(RegularFileRead::kFailed);
+    return done(RegularFileRead::Failed);
   }
-  if (!S_ISREG(st.st_mode)) return done(RegularFileRead::kNotRegular);
+  if (!S_ISREG(st.st_mode)) return done(RegularFileRead::NotRegular);
   out.clear();
   char buf[16384];
   for (;;) {
@@ -35,13 +35,13 @@ RegularFileRead ReadRegularFile(const std::string& path, std::size_t maxBytes, s
     if (n < 0) {
       if (errno == EINTR) continue;
       err = errno;
-      return done(RegularFileRead::kFailed);
+      return done(RegularFileRead::Failed);
     }
     if (n == 0) break;
     out.append(buf, static_cast<std::size_t>(n));
-    if (out.size() > maxBytes) return done(RegularFileRead::kTooLarge);
+    if (out.size() > maxBytes) return done(RegularFileRead::TooLarge);
   }
-  return done(RegularFileRead::kOk);
+  return done(RegularFileRead::Ok);
 }
 
 }  // namespace eng

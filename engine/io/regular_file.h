@@ -5,7 +5,7 @@
 namespace eng {
 
 // How reading a small file of ours went.
-enum class RegularFileRead { kOk, kMissing, kFailed, kNotRegular, kTooLarge };
+enum class RegularFileRead { Ok, Missing, Failed, NotRegular, TooLarge };
 
 // Reads `path` into `out` only if it is a regular file of at most `maxBytes`: a FIFO, a device
 // or a link to one in its place must neither block nor flood the reader (the open itself does

@@ -8,24 +8,24 @@ namespace eng {
 
 namespace {
 float BounceOut(float t) {
-  constexpr float n = 7.5625f, d = 2.75f;
-  if (t < 1 / d) return n * t * t;
-  if (t < 2 / d) {
-    t -= 1.5f / d;
-    return n * t * t + 0.75f;
+  constexpr float kScale = 7.5625f, kSpan = 2.75f;
+  if (t < 1 / kSpan) return kScale * t * t;
+  if (t < 2 / kSpan) {
+    t -= 1.5f / kSpan;
+    return kScale * t * t + 0.75f;
   }
-  if (t < 2.5f / d) {
-    t -= 2.25f / d;
-    return n * t * t + 0.9375f;
+  if (t < 2.5f / kSpan) {
+    t -= 2.25f / kSpan;
+    return kScale * t * t + 0.9375f;
   }
-  t -= 2.625f / d;
-  return n * t * t + 0.984375f;
+  t -= 2.625f / kSpan;
+  return kScale * t * t + 0.984375f;
 }
 }  // namespace
 
 float Evaluate(Ease ease, float t) {
   t = std::clamp(t, 0.0f, 1.0f);
-  constexpr float pi = std::numbers::pi_v<float>;
+  constexpr float kPi = std::numbers::pi_v<float>;
   switch (ease) {
     case Ease::Linear:
       return t;
@@ -41,13 +41,13 @@ float Evaluate(Ease ease, float t) {
       return t < 0.5f ? 2 * t * t : -1 + (4 - 2 * t) * t;
     case Ease::EaseOutElastic: {
       if (t <= 0 || t >= 1) return t;
-      constexpr float p = 0.3f;
-      return std::pow(2.0f, -10 * t) * std::sin((t - p / 4) * (2 * pi) / p) + 1;
+      constexpr float kPeriod = 0.3f;
+      return std::pow(2.0f, -10 * t) * std::sin((t - kPeriod / 4) * (2 * kPi) / kPeriod) + 1;
     }
     case Ease::EaseOutBounce:
       return BounceOut(t);
     case Ease::Spring: {
-      const float s = std::sin(t * pi * (0.2f + 2.5f * t * t * t)) * std::pow(1 - t, 2.2f) + t;
+      const float s = std::sin(t * kPi * (0.2f + 2.5f * t * t * t)) * std::pow(1 - t, 2.2f) + t;
       return s * (1 + 1.2f * (1 - t));
     }
   }

@@ -165,19 +165,19 @@ std::vector<PlannedReminder> DesktopBridge::ReadPlan() const {
   int err = 0;
   const std::string path = planPath();
   switch (ReadRegularFile(path, kMaxPlanBytes, content, err)) {
-    case RegularFileRead::kMissing:
+    case RegularFileRead::Missing:
       return {};
-    case RegularFileRead::kFailed:
+    case RegularFileRead::Failed:
       Log("Reminder plan " + path + " cannot be read (" + std::strerror(err) + "); planning anew");
       return {};
-    case RegularFileRead::kNotRegular:
+    case RegularFileRead::NotRegular:
       Log("Reminder plan " + path + " is not a regular file; planning anew");
       return {};
-    case RegularFileRead::kTooLarge:
+    case RegularFileRead::TooLarge:
       Log("Reminder plan " + path + " is larger than " + std::to_string(kMaxPlanBytes) +
           " bytes; planning anew");
       return {};
-    case RegularFileRead::kOk:
+    case RegularFileRead::Ok:
       break;
   }
   Result<ReminderPlanContent> read = ReadReminderPlan(content);
