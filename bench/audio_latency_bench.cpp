@@ -32,7 +32,8 @@ struct Seen {
   std::atomic<bool> silent{true};
 };
 
-void PostMix(void* udata, Uint8* stream, int len) {
+// SDL_mixer's post-mix callback: its type gives the stream as writable.
+void PostMix(void* udata, Uint8* stream, int len) {  // NOLINT(readability-non-const-parameter)
   auto& seen = *static_cast<Seen*>(udata);
   const auto* s = reinterpret_cast<const Sint16*>(stream);
   bool sound = false;

@@ -163,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
 class ArmedTimer : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_FALSE(bus_.address().empty()) << "dbus-daemon did not start"; }
-  eng::ReminderTimerSetup Setup(const std::string& data) {
+  eng::ReminderTimerSetup TimerSetup(const std::string& data) {
     auto s = UnitSetup(dir_ + "/units");
     s.dataDir = dir_ + "/" + data;
     s.busAddress = bus_.address();
@@ -206,7 +206,7 @@ class ArmedTimer : public ::testing::Test {
 // for the ones at night at 08:00 of the morning after.
 TEST_F(ArmedTimer, ARemindersDueAtNightFiresAtEightAndThePlanKeepsItsTime) {
   testsupport::FakeSystemd systemd(bus_.address());
-  const auto setup = Setup("data");
+  const auto setup = TimerSetup("data");
   auto bridge = Bridge(setup);
   Plan(*bridge, 0, 3 * kHourMs);   // 00:30
   Plan(*bridge, 1, 3 * kDayMs);    // 21:30, three days on
@@ -230,7 +230,7 @@ TEST_F(ArmedTimer, ARemindersDueAtNightFiresAtEightAndThePlanKeepsItsTime) {
 
 TEST_F(ArmedTimer, EachDataFolderHasATimerOfItsOwnAndQuittingOneLeavesTheOther) {
   testsupport::FakeSystemd systemd(bus_.address());
-  const auto first = Setup("first"), second = Setup("second");
+  const auto first = TimerSetup("first"), second = TimerSetup("second");
   ASSERT_NE(eng::ReminderUnitName(first.dataDir, ".timer"),
             eng::ReminderUnitName(second.dataDir, ".timer"));
   EXPECT_EQ(eng::ReminderUnitName(first.dataDir, ".timer"),
@@ -256,7 +256,7 @@ TEST_F(ArmedTimer, EachDataFolderHasATimerOfItsOwnAndQuittingOneLeavesTheOther) 
 
 // A unit systemd will not load would leave a timer that never runs: it is said, and not started.
 TEST_F(ArmedTimer, AUnitSystemdDoesNotLoadIsSaidAndTheTimerIsNotStarted) {
-  const auto setup = Setup("data");
+  const auto setup = TimerSetup("data");
   const std::string service = eng::ReminderUnitName(setup.dataDir, ".service");
   testsupport::FakeSystemd systemd(bus_.address(), [&](const std::string& unit) {
     return unit == service ? "bad-setting" : "loaded";
@@ -274,7 +274,7 @@ TEST_F(ArmedTimer, AProgramPathSystemdRefusesIsSaidAsALineBreakIs) {
   testsupport::FakeSystemd systemd(bus_.address());
   for (const char* program : {"/opt/a$b/vorn", "/opt/a\nb/vorn"}) {
     log_.clear();
-    auto setup = Setup("data");
+    auto setup = TimerSetup("data");
     setup.program = program;
     auto bridge = Bridge(setup);
     Plan(*bridge, 0, kHourMs);

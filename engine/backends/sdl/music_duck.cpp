@@ -11,8 +11,8 @@ void DuckSamples(std::int16_t* samples, int frames, int channels, float target, 
     gain = gain > target ? std::max(target, gain - ramp.down) : std::min(target, gain + ramp.up);
     if (gain >= 1.0f) continue;
     for (int c = 0; c < channels; ++c) {
-      std::int16_t& s = samples[f * channels + c];
-      s = static_cast<std::int16_t>(std::lround(static_cast<float>(s) * gain));
+      const int i = f * channels + c;
+      samples[i] = static_cast<std::int16_t>(std::lround(static_cast<float>(samples[i]) * gain));
     }
   }
   ramp.gain = gain;
