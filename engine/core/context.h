@@ -52,8 +52,8 @@ class Context {
   // One address per type, as its name in the list.
   template <class T>
   static const void* Key() {
-    static const char key = 0;
-    return &key;
+    static const char kKey = 0;
+    return &kKey;
   }
 
   std::vector<Entry> entries_;
