@@ -8,6 +8,7 @@ void WaitSeconds::await_suspend(Routine::Handle h) const noexcept {
   auto& p = h.promise();
   p.stream = stream;
   p.waitsEndOfFrame = false;
+  p.until = nullptr;
   p.resumeAt = p.scheduler->Now(stream) + seconds;
   p.suspendedInFrame = p.scheduler->frame();
 }
@@ -15,8 +16,27 @@ void WaitSeconds::await_suspend(Routine::Handle h) const noexcept {
 void WaitEndOfFrame::await_suspend(Routine::Handle h) const noexcept {
   auto& p = h.promise();
   p.waitsEndOfFrame = true;
+  p.until = nullptr;
   p.suspendedInFrame = p.scheduler->frame();
 }
+
+void WaitUntil::await_suspend(Routine::Handle h) noexcept {
+  auto& p = h.promise();
+  p.waitsEndOfFrame = false;
+  p.resumeAt = 0;
+  p.until = std::move(done);
+  p.suspendedInFrame = p.scheduler->frame();
+}
+
+namespace {
+
+// The routine a chain of awaited routines is waiting in: the one to resume.
+Routine::Handle Innermost(Routine::Handle h) {
+  while (h.promise().awaiting) h = h.promise().awaiting;
+  return h;
+}
+
+}  // namespace
 
 Scheduler::~Scheduler() {
   for (auto& e : routines_)
@@ -34,7 +54,13 @@ void Scheduler::Start(Component& owner, Routine routine) {
 
 void Scheduler::Resume(Entry& e) {
   Routine::Handle h = e.handle;
-  h.resume();
+  Routine::Handle step = Innermost(h);
+  step.resume();
+  // An awaited routine that has ended hands over to the one waiting for it, which may end too.
+  while (step.done() && step.promise().awaiter) {
+    step = step.promise().awaiter;
+    step.resume();
+  }
   // `e` may have moved if the routine started another one: find it again by handle.
   if (h.done()) {
     for (auto& r : routines_)
@@ -77,9 +103,13 @@ void Scheduler::RunDue() {
       routines_[i].dead = true;
       continue;
     }
-    auto& p = routines_[i].handle.promise();
+    auto& p = Innermost(routines_[i].handle).promise();
     if (p.waitsEndOfFrame || p.suspendedInFrame >= time_.frameCount) continue;
     if (Now(p.stream) + Time::kEpsilon < p.resumeAt) continue;
+    if (p.until) {
+      if (!p.until()) continue;
+      p.until = nullptr;
+    }
     Resume(routines_[i]);
   }
 
@@ -118,8 +148,9 @@ void Scheduler::RunEndOfFrame() {
       routines_[i].dead = true;
       continue;
     }
-    if (!routines_[i].handle.promise().waitsEndOfFrame) continue;
-    routines_[i].handle.promise().waitsEndOfFrame = false;
+    auto& p = Innermost(routines_[i].handle).promise();
+    if (!p.waitsEndOfFrame) continue;
+    p.waitsEndOfFrame = false;
     Resume(routines_[i]);
   }
   Compact();
