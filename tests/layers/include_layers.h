@@ -13,6 +13,15 @@ struct Layer {
   std::vector<std::string_view> mayInclude;  // besides its own files
 };
 
+// The engine's modules, top down: every layer above the engine may use all of them.
+inline constexpr std::string_view kEngine[] = {"engine/scene", "engine/platform", "engine/time",
+                                               "engine/io", "engine/core"};
+// `folders` and the whole engine.
+inline std::vector<std::string_view> AndEngine(std::vector<std::string_view> folders) {
+  folders.insert(folders.end(), std::begin(kEngine), std::end(kEngine));
+  return folders;
+}
+
 // Bottom up. A screen uses the app shell and the subsystems, never another screen; the engine
 // knows nothing of the app; a backend knows the engine only. Inside the engine the platform
 // interface sits below the scene, so a backend's view of the machine holds no component.
@@ -22,46 +31,27 @@ inline const std::vector<Layer> kLayers = {
     {"engine/time", {"engine/core"}},
     {"engine/platform", {"engine/time", "engine/io", "engine/core"}},
     {"engine/scene", {"engine/platform", "engine/time", "engine/io", "engine/core"}},
-    {"engine/backends/headless",
-     {"engine/scene", "engine/platform", "engine/time", "engine/io", "engine/core"}},
-    {"engine/backends/sdl",
-     {"engine/scene", "engine/platform", "engine/time", "engine/io", "engine/core"}},
-    {"analytics", {"engine/scene", "engine/platform", "engine/time", "engine/io", "engine/core"}},
-    {"audio", {"engine/scene", "engine/platform", "engine/time", "engine/io", "engine/core"}},
-    {"dialogs", {"engine/scene", "engine/platform", "engine/time", "engine/io", "engine/core"}},
-    {"app",
-     {"analytics", "audio", "dialogs", "engine/scene", "engine/platform", "engine/time",
-      "engine/io", "engine/core"}},
-    {"notifications",
-     {"app", "analytics", "audio", "dialogs", "engine/scene", "engine/platform", "engine/time",
-      "engine/io", "engine/core"}},
-    {"home",
-     {"notifications", "app", "analytics", "audio", "dialogs", "engine/scene", "engine/platform",
-      "engine/time", "engine/io", "engine/core"}},
-    {"flashcards",
-     {"notifications", "app", "analytics", "audio", "dialogs", "engine/scene", "engine/platform",
-      "engine/time", "engine/io", "engine/core"}},
-    {"minigame",
-     {"notifications", "app", "analytics", "audio", "dialogs", "engine/scene", "engine/platform",
-      "engine/time", "engine/io", "engine/core"}},
-    {"sky",
-     {"notifications", "app", "analytics", "audio", "dialogs", "engine/scene", "engine/platform",
-      "engine/time", "engine/io", "engine/core"}},
-    {"startup",
-     {"home", "flashcards", "minigame", "sky", "notifications", "app", "analytics", "audio",
-      "dialogs", "engine/scene", "engine/platform", "engine/time", "engine/io", "engine/core"}},
-    {"driver",
-     {"startup", "home", "flashcards", "minigame", "sky", "notifications", "app", "analytics",
-      "audio", "dialogs", "engine/scene", "engine/platform", "engine/time", "engine/io",
-      "engine/core", "engine/backends/headless", "engine/backends/sdl"}},
+    {"engine/backends/headless", AndEngine({})},
+    {"engine/backends/sdl", AndEngine({})},
+    {"analytics", AndEngine({})},
+    {"audio", AndEngine({})},
+    {"dialogs", AndEngine({})},
+    {"app", AndEngine({"analytics", "audio", "dialogs"})},
+    {"notifications", AndEngine({"app", "analytics", "audio", "dialogs"})},
+    {"home", AndEngine({"notifications", "app", "analytics", "audio", "dialogs"})},
+    {"flashcards", AndEngine({"notifications", "app", "analytics", "audio", "dialogs"})},
+    {"minigame", AndEngine({"notifications", "app", "analytics", "audio", "dialogs"})},
+    {"sky", AndEngine({"notifications", "app", "analytics", "audio", "dialogs"})},
+    {"startup", AndEngine({"home", "flashcards", "minigame", "sky", "notifications", "app",
+                           "analytics", "audio", "dialogs"})},
+    {"driver", AndEngine({"startup", "home", "flashcards", "minigame", "sky", "notifications",
+                          "app", "analytics", "audio", "dialogs", "engine/backends/headless",
+                          "engine/backends/sdl"})},
     {"desktop",
-     {"driver", "startup", "home", "flashcards", "minigame", "sky", "notifications", "app",
-      "analytics", "audio", "dialogs", "engine/scene", "engine/platform", "engine/time",
-      "engine/io", "engine/core", "engine/backends/sdl"}},
-    {"web",
-     {"startup", "home", "flashcards", "minigame", "sky", "notifications", "app", "analytics",
-      "audio", "dialogs", "engine/scene", "engine/platform", "engine/time", "engine/io",
-      "engine/core", "engine/backends/sdl"}},
+     AndEngine({"driver", "startup", "home", "flashcards", "minigame", "sky", "notifications",
+                "app", "analytics", "audio", "dialogs", "engine/backends/sdl"})},
+    {"web", AndEngine({"startup", "home", "flashcards", "minigame", "sky", "notifications", "app",
+                       "analytics", "audio", "dialogs", "engine/backends/sdl"})},
 };
 
 // Top folders that are not product code: their own programs and tests, and build outputs.
