@@ -42,12 +42,12 @@ int DeliverDueReminders(const DeliveryOptions& o) {
     bridge.RearmTimer();
     return 0;
   }
-  std::string why;
-  auto bus = eng::SessionBus::Open(o.busAddress, &why);
-  if (!bus) {
-    log("The due reminders stay in the plan: no session bus (" + why + ")");
+  eng::Result<std::unique_ptr<eng::SessionBus>> opened = eng::SessionBus::Open(o.busAddress);
+  if (!opened) {
+    log("The due reminders stay in the plan: no session bus (" + opened.error() + ")");
     return 0;
   }
+  const std::unique_ptr<eng::SessionBus> bus = std::move(opened).value();
   // Shown once: older ones that fell due meanwhile are not shown after it. They leave the plan
   // before it is shown, since one that cannot leave it (a read-only or full folder) would be
   // shown again at every delivery.
@@ -70,9 +70,9 @@ int DeliverDueReminders(const DeliveryOptions& o) {
   if (!ec && std::filesystem::exists(icon, ec)) notice.iconPath = icon.string();
   notice.openLabel = "Open";
   notice.desktopEntry = "vorn-names";
-  if (!watch.Show(notice, &why)) {
-    log("The due reminders stay in the plan: the notification service did not answer (" + why +
-        ")");
+  if (const eng::Result<std::uint32_t> shown = watch.Show(notice); !shown) {
+    log("The due reminders stay in the plan: the notification service did not answer (" +
+        shown.error() + ")");
     (void)bridge.ReplacePlan(plan);
     return 0;
   }
@@ -95,9 +95,9 @@ void OpenAppFromReminder(const std::string& program, const std::string& dataDir,
     if (log) log("Cannot open the app: " + std::string(std::strerror(rc)));
     return;
   }
-  std::string why;
-  auto bus = eng::SessionBus::Open(busAddress, &why);
-  if (!bus) return;
+  eng::Result<std::unique_ptr<eng::SessionBus>> opened = eng::SessionBus::Open(busAddress);
+  if (!opened) return;
+  const std::unique_ptr<eng::SessionBus> bus = std::move(opened).value();
   const std::string unit = "vorn-names-" + std::to_string(pid) + ".scope";
   sd_bus_error error{};  // SD_BUS_ERROR_NULL, without the C compound literal
   const int r =

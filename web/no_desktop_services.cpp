@@ -6,9 +6,8 @@
 
 namespace eng {
 
-std::unique_ptr<SessionBus> SessionBus::Open(const std::string&, std::string* why) {
-  if (why) *why = "a web page has no session bus";
-  return nullptr;
+Result<std::unique_ptr<SessionBus>> SessionBus::Open(const std::string&) {
+  return Failure{"a web page has no session bus"};
 }
 
 SessionBus::~SessionBus() = default;

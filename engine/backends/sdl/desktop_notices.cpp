@@ -61,7 +61,7 @@ NoticeWatch::~NoticeWatch() {
   sd_bus_slot_unref(closedSlot_);
 }
 
-std::optional<std::uint32_t> NoticeWatch::Show(const DesktopNotice& n, std::string* why) {
+Result<std::uint32_t> NoticeWatch::Show(const DesktopNotice& n) {
   sd_bus_message* call = nullptr;
   sd_bus_message* reply = nullptr;
   sd_bus_error error{};  // SD_BUS_ERROR_NULL, without the C compound literal
@@ -85,11 +85,11 @@ std::optional<std::uint32_t> NoticeWatch::Show(const DesktopNotice& n, std::stri
   if (r >= 0) r = sd_bus_message_append(call, "i", -1);  // the service's own display time
   if (r >= 0) r = sd_bus_call(bus_.get(), call, 0, &error, &reply);
   if (r >= 0) r = sd_bus_message_read(reply, "u", &id);
-  if (r < 0 && why) *why = ErrorText(r, error);
+  const std::string why = r < 0 ? ErrorText(r, error) : std::string();
   sd_bus_error_free(&error);
   sd_bus_message_unref(reply);
   sd_bus_message_unref(call);
-  if (r < 0) return std::nullopt;
+  if (r < 0) return Failure{why};
   open_.insert(id);
   return id;
 }

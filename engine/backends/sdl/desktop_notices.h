@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/backends/sdl/session_bus.h"
+#include "engine/core/result.h"
 
 #include <systemd/sd-bus.h>
 
@@ -39,8 +40,8 @@ class NoticeWatch {
   NoticeWatch(const NoticeWatch&) = delete;  // holds the bus's match slots
   NoticeWatch& operator=(const NoticeWatch&) = delete;
 
-  // Shows one notice; its id, or nullopt with `why` set.
-  std::optional<std::uint32_t> Show(const DesktopNotice& notice, std::string* why);
+  // Shows one notice: its id, or why the service did not take it.
+  Result<std::uint32_t> Show(const DesktopNotice& notice);
   // What the service says it can do ("actions", "body-markup", ...); empty if it does not say.
   [[nodiscard]] std::set<std::string> Capabilities();
   // Waits until every notice shown is clicked or closed, or `limit` has passed. `onOpen` runs

@@ -127,10 +127,12 @@ void ReminderTimer::SayOnce(const std::string& line) {
 SessionBus* ReminderTimer::Bus() {
   if (!busTried_) {
     busTried_ = true;
-    std::string why;
-    bus_ = SessionBus::Open(setup_.busAddress, &why);
-    if (!bus_)
-      SayOnce("Reminders stay in the plan and are not shown: no session bus (" + why + ")");
+    Result<std::unique_ptr<SessionBus>> opened = SessionBus::Open(setup_.busAddress);
+    if (opened)
+      bus_ = std::move(opened).value();
+    else
+      SayOnce("Reminders stay in the plan and are not shown: no session bus (" + opened.error() +
+              ")");
   }
   return bus_.get();
 }

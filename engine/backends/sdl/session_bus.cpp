@@ -6,7 +6,7 @@
 
 namespace eng {
 
-std::unique_ptr<SessionBus> SessionBus::Open(const std::string& address, std::string* why) {
+Result<std::unique_ptr<SessionBus>> SessionBus::Open(const std::string& address) {
   sd_bus* bus = nullptr;
   int r = 0;
   if (address.empty()) {
@@ -18,9 +18,8 @@ std::unique_ptr<SessionBus> SessionBus::Open(const std::string& address, std::st
     if (r >= 0) r = sd_bus_start(bus);
   }
   if (r < 0) {
-    if (why) *why = std::strerror(-r);
     sd_bus_unref(bus);
-    return nullptr;
+    return Failure{std::strerror(-r)};
   }
   // A desktop service that hangs must not hang the app.
   sd_bus_set_method_call_timeout(bus, 5'000'000);

@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/result.h"
+
 struct sd_bus;
 
 namespace eng {
@@ -11,9 +13,8 @@ namespace eng {
 // that every systemd desktop already has, with no main loop or toolkit of its own).
 class SessionBus {
  public:
-  // `address` empty: the user's own session bus. nullptr with `why` set when there is none.
-  [[nodiscard]] static std::unique_ptr<SessionBus> Open(const std::string& address,
-                                                        std::string* why);
+  // `address` empty: the user's own session bus. The failure says why there is none.
+  [[nodiscard]] static Result<std::unique_ptr<SessionBus>> Open(const std::string& address);
   ~SessionBus();
   SessionBus(const SessionBus&) = delete;  // owns the connection
   SessionBus& operator=(const SessionBus&) = delete;
