@@ -214,6 +214,13 @@ EMSCRIPTEN_KEEPALIVE void vorn_locate(const char* path) {
                                     {"text", text ? eng::Json(text->text) : eng::Json()}});
 }
 
+// For the browser tests: the app's own clock (the `t` of its lines), so that a test waits for
+// game time to pass rather than for the wall clock; -1 before the app runs.
+EMSCRIPTEN_KEEPALIVE double vorn_game_seconds() {
+  WebApp& a = App();
+  return a.engine ? a.engine->time().time : -1;
+}
+
 // The service worker showed these reminders: they leave the plan, which is stored at once (the
 // tab may be in the background, where no frame runs).
 EMSCRIPTEN_KEEPALIVE void vorn_reminder_delivered(int id, double dueUnixMs) {

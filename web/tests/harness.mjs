@@ -169,6 +169,18 @@ export class AppPage {
     });
   }
 
+  // The app's own clock: its game seconds, the `t` of its lines.
+  gameSeconds() {
+    return this.page.evaluate(() => Module._vorn_game_seconds());
+  }
+
+  // Lets `seconds` of the app's game time pass (a panel opening, a scene coming in): on a busy
+  // machine the app runs slower, and a wait on the wall clock would end too soon.
+  async waitGame(seconds, { timeout = 60000 } = {}) {
+    const until = (await this.gameSeconds()) + seconds;
+    await this.page.waitForFunction((t) => Module._vorn_game_seconds() >= t, { polling: "raf", timeout }, until);
+  }
+
   // The centre of the object at PATH in CSS pixels, as the driver names objects.
   async locate(path) {
     const from = this.lines.length;
@@ -199,7 +211,7 @@ export class AppPage {
     const t = this.page.touchscreen;
     await t.touchStart(x1, y1);
     for (let i = 1; i <= steps; ++i) {
-      await new Promise((ok) => setTimeout(ok, ms / steps));
+      await this.waitGame(ms / 1000 / steps);
       await t.touchMove(x1 + ((x2 - x1) * i) / steps, y1 + ((y2 - y1) * i) / steps);
     }
     await t.touchEnd();
@@ -240,7 +252,7 @@ export async function answerGate(app, gate) {
   const answer = String(a + b);
   for (const digit of answer) {
     await app.tap(`${gate}/Card/Key${digit}`);
-    await sleep(150);
+    await app.waitGame(0.15);
   }
   await app.tap(`${gate}/Card/OK`);
 }
@@ -315,8 +327,16 @@ export async function spread(browser, png) {
   }
 }
 
-export function sleep(ms) {
-  return new Promise((ok) => setTimeout(ok, ms));
+// Resolves after the page has drawn `n` frames of its own (for a page the app does not run yet).
+export function pageFrames(page, n = 2) {
+  return page.evaluate(
+    (count) =>
+      new Promise((ok) => {
+        const next = (left) => (left === 0 ? ok() : requestAnimationFrame(() => next(left - 1)));
+        next(count);
+      }),
+    n
+  );
 }
 
 // The desktop's frame after `seconds`, drawn by the driver at `width` x `height` pixels into

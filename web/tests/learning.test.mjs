@@ -6,7 +6,7 @@ import { mkdirSync, mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import {
-  answerGate, AppPage, assertClean, closeServedBrowser, openServedBrowser, sleep,
+  answerGate, AppPage, assertClean, closeServedBrowser, openServedBrowser,
 } from "./harness.mjs";
 
 const shots = process.env.VORN_WEB_SHOTS || mkdtempSync(join(tmpdir(), "vorn-web-shots-"));
@@ -24,12 +24,12 @@ const played = (clip) => (l) => l.kind === "audio" && l.clip === clip && l.actio
 async function openProgress(app) {
   await app.tap("Canvas/InfoButton");
   await app.waitFor((l) => l.kind === "event" && l.action === "Infobox Popup");
-  await sleep(700);
+  await app.waitGame(0.7);
   await app.tap("Canvas/InfoBoxHolder/InfoBox/Pages/AboutPage/ProgressButton");
-  await sleep(300);
+  await app.waitGame(0.3);
   await answerGate(app, "Canvas/GrownUpGate");
   await app.waitFor((l) => l.kind === "event" && l.action === "Learning Report");
-  await sleep(300);
+  await app.waitGame(0.3);
 }
 
 test("the sky, listen-and-find and the progress page; the record outlives the tab", async () => {
@@ -40,21 +40,21 @@ test("the sky, listen-and-find and the progress page; the record outlives the ta
     await app.tap("Canvas/StarSkyButton");
     await app.waitForScene("4_StarSky", { from });
     await app.waitFor((l) => l.kind === "screen_view" && l.name === "Star Sky", { from });
-    await sleep(1200);
+    await app.waitGame(1.2);
     from = app.lines.length;
     await app.tap("Canvas/Sky/Star1");
     await app.waitFor(played("names/001"), { from });
-    await sleep(500);
+    await app.waitGame(0.5);
     await app.page.screenshot({ path: join(shots, "web-sky.png") });
 
     from = app.lines.length;
     await app.page.keyboard.press("Escape");
     await app.waitForScene("1_Homepage", { from });
-    await sleep(1500);
+    await app.waitGame(1.5);
     from = app.lines.length;
     await app.tap("Canvas/MiniGameButton");
     await app.waitForScene("3_MiniGame", { from });
-    await sleep(2500);
+    await app.waitGame(2.5);
     from = app.lines.length;
     await app.tap("Canvas/Ways/ListenButton");
     await app.waitFor(played("cheers/listen_en"), { from });
@@ -67,7 +67,7 @@ test("the sky, listen-and-find and the progress page; the record outlives the ta
     from = app.lines.length;
     await app.page.keyboard.press("Escape");
     await app.waitForScene("1_Homepage", { from });
-    await sleep(1500);
+    await app.waitGame(1.5);
     await openProgress(app);
     assert.equal(await app.textOf("Canvas/InfoBoxHolder/InfoBox/ParentPage/Heard"), "1 / 99");
     await app.page.screenshot({ path: join(shots, "web-progress.png") });
@@ -81,7 +81,7 @@ test("the sky, listen-and-find and the progress page; the record outlives the ta
   app = await AppPage.open(browser, origin);
   try {
     await app.waitFor((l) => l.kind === "screen_view" && l.name === "Homepage");
-    await sleep(500);
+    await app.waitGame(0.5);
     await openProgress(app);
     assert.equal(await app.textOf("Canvas/InfoBoxHolder/InfoBox/ParentPage/Heard"), "1 / 99");
     assert.equal(await app.textOf("Canvas/InfoBoxHolder/InfoBox/ParentPage/DaysPractised"), "1 / 28");

@@ -9,7 +9,7 @@ import { extname, join } from "node:path";
 import { brotliCompressSync, constants } from "node:zlib";
 import {
   AppPage, PHONE, assertClean, bundleDir, bytesSent, desktopFrame, launchBrowser, meanDifference,
-  newProfile, removeProfile, serve, sleep, spread, stopServer,
+  newProfile, pageFrames, removeProfile, serve, spread, stopServer,
 } from "./harness.mjs";
 import { COMPRESSIBLE } from "../site_rules.mjs";
 
@@ -66,7 +66,7 @@ test("before the app can draw, the page shows the start-up background and a bar,
     const { app, release } = await openHolding(origin, (url) => url.endsWith("/vorn.wasm"));
     try {
       await app.page.waitForFunction(() => performance.getEntriesByType("resource").some((e) => e.name.endsWith("/splash.svg")));
-      await sleep(300);
+      await pageFrames(app.page);  // the app is held back: the page's own frames show the splash
       assert.equal(await visible(app.page, "#splash"), true, "the splash");
       assert.equal(await visible(app.page, "#splash .progress"), true, "the bar");
       const splash = await app.page.screenshot({ path: join(shots, "web-splash.png") });
@@ -178,7 +178,7 @@ test("the first visit downloads the bundle once; a second visit sends only reval
         { polling: 200, timeout: 60000 }
       ).catch(() => {});
       await app.page.evaluate(() => navigator.serviceWorker.ready);
-      await sleep(500);
+      await app.waitGame(0.5);
       const first = bytesSent(server);
       t.diagnostic(`bundle ${bundle} bytes compressed; first visit ${first} bytes (${(first / bundle).toFixed(3)} x)`);
       assert.ok(first <= 1.05 * bundle, `first visit ${first} bytes for a bundle of ${bundle}`);
@@ -186,7 +186,7 @@ test("the first visit downloads the bundle once; a second visit sends only reval
       await app.page.reload({ waitUntil: "load" });
       app = new AppPage(app.page, origin);
       await app.waitFor((l) => l.kind === "screen_view" && l.name === "Homepage");
-      await sleep(1000);
+      await app.waitGame(1);
       const second = bytesSent(server) - first;
       t.diagnostic(`second visit ${second} bytes`);
       assert.ok(second <= 20 * 1024, `second visit ${second} bytes`);

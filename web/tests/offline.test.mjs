@@ -7,7 +7,7 @@ import { appendFileSync, cpSync, mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import {
-  AppPage, assertClean, bundleDir, here, launchBrowser, newProfile, removeProfile, serve, sleep,
+  AppPage, assertClean, bundleDir, here, launchBrowser, newProfile, removeProfile, serve,
   stopServer,
 } from "./harness.mjs";
 
@@ -38,7 +38,7 @@ test("with the server stopped after the first visit, a reload still opens and pl
     app = new AppPage(app.page, origin);
     await app.waitForScene("1_Homepage");
     await app.waitFor((l) => l.kind === "screen_view" && l.name === "Homepage");
-    await sleep(500);
+    await app.waitGame(0.5);
     const from = app.lines.length;
     await app.tap("Canvas/FlashCardButton");
     await app.waitForScene("2_FlashCard", { from });

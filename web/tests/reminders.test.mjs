@@ -4,7 +4,7 @@
 // in a time zone where it is midday, or 23:00, right now.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { AppPage, answerGate, assertClean, launchBrowser, newProfile, removeProfile, serve, sleep, stopServer } from "./harness.mjs";
+import { AppPage, answerGate, assertClean, launchBrowser, newProfile, removeProfile, serve, stopServer } from "./harness.mjs";
 
 let server, origin;
 before(async () => ({ server, origin } = await serve()));
@@ -98,14 +98,14 @@ const shown = (page) =>
 
 async function turnRemindersOffAndOn(app) {
   await app.waitFor((l) => l.kind === "screen_view" && l.name === "Homepage");
-  await sleep(300);
+  await app.waitGame(0.3);
   await app.tap("Canvas/InfoButton");
-  await sleep(1200);
+  await app.waitGame(1.2);
   const path = "Canvas/InfoBoxHolder/InfoBox/Pages/AboutPage/RemindersSwitch";
   for (const value of [1, 0]) {
     const from = app.lines.length;
     await app.tap(path);
-    await sleep(600);
+    await app.waitGame(0.6);
     await answerGate(app, "Canvas/GrownUpGate");  // the switch is a grown-up's
     await app.waitFor((l) => l.kind === "pref" && l.key === "isReminders" && l.value === value, { from });
   }
@@ -189,7 +189,7 @@ test("with notifications refused, the page says where to allow them and nothing 
     const back = app.lines.length;
     await app.page.keyboard.press("Escape");
     assert.equal(await app.page.$eval("#reminders-note", (e) => e.hidden), true);
-    await sleep(500);
+    await app.waitGame(0.5);
     assert.equal(app.lines.slice(back).some((l) => l.kind === "scene" || l.kind === "event"), false);
     assertClean(app);
   });

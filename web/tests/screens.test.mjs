@@ -8,7 +8,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import {
   AppPage, PHONE, assertClean, desktopFrame, launchBrowser, meanDifference, newProfile, removeProfile,
-  serve, sleep, spread, stopServer,
+  serve, spread, stopServer,
 } from "./harness.mjs";
 
 const shots = process.env.VORN_WEB_SHOTS || mkdtempSync(join(tmpdir(), "vorn-web-shots-"));
@@ -53,7 +53,7 @@ for (const mode of ["webgl", "software"]) {
       const app = await AppPage.open(browser, origin, { viewport });
       try {
         await homeShown(app);
-        await sleep(1500);
+        await app.waitGame(1.5);
         assert.equal(await drawnInSoftware(app), mode === "software", `${size}: drawn by ${mode}`);
         const canvas = await app.page.evaluate(() => {
           const c = document.getElementById("canvas");
@@ -76,7 +76,7 @@ for (const mode of ["webgl", "software"]) {
     const app = await AppPage.open(browser, origin, { viewport: ON_ITS_SIDE });
     try {
       await homeShown(app);
-      await sleep(800);
+      await app.waitGame(0.8);
       const covered = await app.page.evaluate(() => {
         const turn = document.getElementById("turn");
         const r = turn.getBoundingClientRect();
@@ -89,7 +89,7 @@ for (const mode of ["webgl", "software"]) {
 
       await app.page.setViewport(PHONE);
       await app.page.waitForFunction(() => getComputedStyle(document.getElementById("turn")).display === "none");
-      await sleep(800);
+      await app.waitGame(0.8);
       await app.page.screenshot({ path: join(shots, `${mode}-turned-412x915.png`) });
       const from = app.lines.length;
       await app.tap("Canvas/FlashCardButton");
@@ -107,12 +107,12 @@ test("software: the whole visit plays: flash cards, a drag, the mini game and ba
   try {
     await homeShown(app);
     assert.equal(await drawnInSoftware(app), true);
-    await sleep(500);
+    await app.waitGame(0.5);
     let from = app.lines.length;
     await app.tap("Canvas/FlashCardButton");
     await app.waitForScene("2_FlashCard", { from });
     await app.waitFor((l) => l.kind === "audio" && l.clip === "names/001" && l.action === "play", { from });
-    await sleep(800);
+    await app.waitGame(0.8);
     const cards = await app.page.screenshot({ path: join(shots, "software-cards-412x915.png") });
     assert.ok((await spread(browser, cards)) > 10);
     from = app.lines.length;
@@ -121,11 +121,11 @@ test("software: the whole visit plays: flash cards, a drag, the mini game and ba
     from = app.lines.length;
     await app.page.goBack();
     await app.waitForScene("1_Homepage", { from });
-    await sleep(1500);
+    await app.waitGame(1.5);
     from = app.lines.length;
     await app.tap("Canvas/MiniGameButton");
     await app.waitForScene("3_MiniGame", { from });
-    await sleep(2500);
+    await app.waitGame(2.5);
     await app.page.screenshot({ path: join(shots, "software-minigame-412x915.png") });
     from = app.lines.length;
     await app.tap("Canvas/OptionsPanel/Option0");
@@ -155,12 +155,12 @@ test("the page's language and the canvas's label follow the app: the screen, and
     await homeShown(app);
     assert.equal(await app.page.$eval("#canvas", (c) => c.getAttribute("role")), "img");
     await waitDescribed("en", "99 Names of Allah: home");
-    await sleep(300);
+    await app.waitGame(0.3);
     let from = app.lines.length;
     await app.tap("Canvas/FlashCardButton");
     await app.waitForScene("2_FlashCard", { from });
     await waitDescribed("en", "Flash Cards: name 1 of 99, Ar-Rahman, The Most Gracious");
-    await sleep(1200);
+    await app.waitGame(1.2);
     from = app.lines.length;
     await app.drag(PHONE.width * 0.8, PHONE.height * 0.5, PHONE.width * 0.2, PHONE.height * 0.5, 300);
     await app.waitFor((l) => l.kind === "audio" && l.clip === "names/002" && l.action === "play", { from });

@@ -3,7 +3,7 @@
 // samples are in the mixer. Timings are in bench/web_measure.mjs; this checks where the work goes.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { AppPage, assertClean, closeServedBrowser, openServedBrowser, sleep } from "./harness.mjs";
+import { AppPage, assertClean, closeServedBrowser, openServedBrowser } from "./harness.mjs";
 
 let server, origin, profile, browser;
 before(async () => ({ server, origin, profile, browser } = await openServedBrowser()));
@@ -25,7 +25,7 @@ test("at CPU x4 the first touch and the flash cards' entry find their music deco
     await app.waitFor((l) => l.kind === "screen_view" && l.name === "Flash Cards", { from: touched });
     const cards = await app.waitFor((l) => isMusic(l) && /flashcards\.ogg$/.test(l.file), { from: touched, timeout: 30000 });
     assert.equal(cards.where, "ahead", "the flash cards' music is decoded off the frame");
-    await sleep(500);
+    await app.waitGame(0.5);
     assert.deepEqual(app.lines.slice(touched).filter((l) => isMusic(l) && l.where !== "ahead"), [], "music decoded in a frame");
     assertClean(app);
   } finally {

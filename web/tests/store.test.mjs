@@ -2,7 +2,7 @@
 // browser being restarted, and a tab closed while writing leaves a complete store behind.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { AppPage, assertClean, launchBrowser, newProfile, removeProfile, serve, sleep, stopServer } from "./harness.mjs";
+import { AppPage, assertClean, launchBrowser, newProfile, removeProfile, serve, stopServer } from "./harness.mjs";
 
 let server, origin;
 before(async () => ({ server, origin } = await serve()));
@@ -10,10 +10,10 @@ after(() => stopServer(server));
 
 async function openCards(app) {
   await app.waitFor((l) => l.kind === "screen_view" && l.name === "Homepage");
-  await sleep(300);
+  await app.waitGame(0.3);
   await app.tap("Canvas/FlashCardButton");
   await app.waitFor((l) => l.kind === "screen_view" && l.name === "Flash Cards");
-  await sleep(1500);
+  await app.waitGame(1.5);
 }
 
 test("music off survives a reload, closing the tab and restarting the browser", async () => {

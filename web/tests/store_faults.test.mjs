@@ -2,7 +2,7 @@
 // and a database at a higher version. Every time the settings a child made survive.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { AppPage, assertClean, launchBrowser, newProfile, removeProfile, serve, sleep, stopServer } from "./harness.mjs";
+import { AppPage, assertClean, launchBrowser, newProfile, removeProfile, serve, stopServer } from "./harness.mjs";
 
 let server, origin;
 before(async () => ({ server, origin } = await serve()));
@@ -55,10 +55,10 @@ const plant = (entries) => `(async () => {
 
 async function openCards(app) {
   await app.waitFor((l) => l.kind === "screen_view" && l.name === "Homepage");
-  await sleep(300);
+  await app.waitGame(0.3);
   await app.tap("Canvas/FlashCardButton");
   await app.waitFor((l) => l.kind === "screen_view" && l.name === "Flash Cards");
-  await sleep(1500);
+  await app.waitGame(1.5);
 }
 
 // Music switched once and stored: the value the rest of a test expects to survive.

@@ -7,7 +7,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import {
   AppPage, assertClean, closeServedBrowser, desktopFrame, meanDifference, openServedBrowser, PHONE,
-  sleep, spread, TABLET,
+  spread, TABLET,
 } from "./harness.mjs";
 
 // Screenshots are kept where VORN_WEB_SHOTS says; otherwise they go once the tests are done.
@@ -32,7 +32,7 @@ for (const [name, viewport] of [["phone", PHONE], ["tablet", TABLET]]) {
       const home = await app.waitForScene("1_Homepage");
       assert.ok(home.t >= 2 && home.t < 4, `home at ${home.t} s`);
       await app.waitFor((l) => l.kind === "screen_view" && l.name === "Homepage");
-      await sleep(1500);
+      await app.waitGame(1.5);
       const size = await app.page.evaluate(() => {
         const c = document.getElementById("canvas");
         return { w: c.width, h: c.height, cssW: c.clientWidth };
@@ -65,7 +65,7 @@ test("flash cards: a tap opens them, a name is spoken after the touch, a drag mo
     // The page mixes with the desktop's mixer: the music goes down under the name, then back.
     await app.waitFor((l) => l.kind === "duck" && l.level === -8, { from });
     await app.waitFor((l) => l.kind === "duck" && l.level === 0, { from });
-    await sleep(800);
+    await app.waitGame(0.8);
     await app.page.screenshot({ path: join(shots, "web-cards.png") });
     const mark = app.lines.length;
     const { width, height } = PHONE;
@@ -78,17 +78,17 @@ test("flash cards: a tap opens them, a name is spoken after the touch, a drag mo
     await app.page.goBack();
     await app.waitForScene("1_Homepage", { from: back });
     assert.equal(new URL(app.page.url()).origin, origin, "still on the app's page");
-    await sleep(1500);
+    await app.waitGame(1.5);
     const game = app.lines.length;
     await app.tap("Canvas/MiniGameButton");
     await app.waitForScene("3_MiniGame", { from: game });
-    await sleep(2500);
+    await app.waitGame(2.5);
     await app.page.screenshot({ path: join(shots, "web-minigame.png") });
     // Option0 holds the right answer wherever it is drawn: a cheer is spoken.
     const answer = app.lines.length;
     await app.tap("Canvas/OptionsPanel/Option0");
     await app.waitFor((l) => l.kind === "audio" && /^cheers\//.test(l.clip) && l.action === "play", { from: answer });
-    await sleep(800);
+    await app.waitGame(0.8);
     await app.page.screenshot({ path: join(shots, "web-minigame-answered.png") });
     const esc = app.lines.length;
     await app.page.keyboard.press("Escape");
@@ -103,7 +103,7 @@ test("the exit confirmation is drawn in the page; No stays, Yes ends the app cle
   const app = await AppPage.open(browser, origin);
   try {
     await app.waitFor((l) => l.kind === "screen_view" && l.name === "Homepage");
-    await sleep(500);
+    await app.waitGame(0.5);
     await app.page.keyboard.press("Escape");
     await app.page.waitForSelector("#dialog:not([hidden])", { timeout: 15000 });
     const labels = await app.page.$$eval("#dialog button:not([hidden])", (b) => b.map((x) => x.textContent));
@@ -133,7 +133,7 @@ test("a tab in the background is the pause: sound stops, reminders are planned a
   const sound = () => app.page.evaluate(() => Module.SDL2.audioContext.state);
   try {
     await app.waitFor((l) => l.kind === "screen_view" && l.name === "Homepage");
-    await sleep(500);
+    await app.waitGame(0.5);
     await app.page.touchscreen.tap(PHONE.width * 0.1, PHONE.height * 0.5);  // the sky: sound on
     await app.waitFor((l) => l.kind === "log" && /Sound unlocked/.test(l.text));
     assert.equal(await sound(), "running");

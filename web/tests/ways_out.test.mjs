@@ -3,7 +3,7 @@
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import {
-  answerGate, AppPage, assertClean, closeServedBrowser, openServedBrowser, sleep,
+  answerGate, AppPage, assertClean, closeServedBrowser, openServedBrowser,
 } from "./harness.mjs";
 
 let server, origin, profile, browser;
@@ -32,14 +32,14 @@ test("the rating and the website: one tap asks a grown-up, the right answer open
   // A first visit starts the rating cycle; three days later the prompt is due.
   let app = await AppPage.open(browser, origin, { prepare: prepared(0) });
   await app.waitFor((l) => l.kind === "screen_view" && l.name === "Homepage");
-  await sleep(500);
+  await app.waitGame(0.5);
   await app.stored();
   await app.page.close();
 
   app = await AppPage.open(browser, origin, { prepare: prepared(3) });
   try {
     await app.waitFor((l) => l.kind === "screen_view" && l.name === "Homepage");
-    await sleep(1000);
+    await app.waitGame(1);
     const gate = "Canvas/GrownUpGate";
     for (const [button, address] of [
       ["Canvas/RatingPrompt/Card/Rate", "https://play.google.com/store/apps/details?id=com.vellumotoylume.names99"],
@@ -47,13 +47,12 @@ test("the rating and the website: one tap asks a grown-up, the right answer open
     ]) {
       const before = (await opened(app)).length;
       await app.tap(button);
-      await sleep(600);
+      await app.waitGame(0.6);
       assert.equal((await opened(app)).length, before, `one tap on ${button} opened nothing`);
       await answerGate(app, gate);
-      const deadline = Date.now() + 10000;
-      while ((await opened(app)).length === before && Date.now() < deadline) await sleep(100);
+      await app.page.waitForFunction((n) => window.vornOpened.length > n, { timeout: 10000 }, before).catch(() => {});
       assert.deepEqual((await opened(app)).slice(before), [address], `the answered gate of ${button}`);
-      await sleep(600);
+      await app.waitGame(0.6);
     }
     assertClean(app);
   } finally {
