@@ -68,6 +68,11 @@ void Scheduler::Resume(Entry& e) {
   }
 }
 
+bool Scheduler::Live(Entry& e) {
+  if (!e.dead && !e.alive) e.dead = true;  // its owner has gone
+  return !e.dead;
+}
+
 void Scheduler::StopAll(const Component& owner) {
   for (auto& e : routines_)
     if (e.owner == &owner) e.dead = true;
@@ -98,11 +103,7 @@ void Scheduler::RunDue() {
   // Only what existed before this pass runs now; routines started meanwhile wait their turn.
   const std::size_t n = routines_.size();
   for (std::size_t i = 0; i < n; ++i) {
-    if (routines_[i].dead) continue;
-    if (!routines_[i].alive) {
-      routines_[i].dead = true;
-      continue;
-    }
+    if (!Live(routines_[i])) continue;
     auto& p = Innermost(routines_[i].handle).promise();
     if (p.waitsEndOfFrame || p.suspendedInFrame >= time_.frameCount) continue;
     if (Now(p.stream) + Time::kEpsilon < p.resumeAt) continue;
@@ -143,11 +144,7 @@ void Scheduler::RunDue() {
 void Scheduler::RunEndOfFrame() {
   const std::size_t n = routines_.size();
   for (std::size_t i = 0; i < n; ++i) {
-    if (routines_[i].dead) continue;
-    if (!routines_[i].alive) {
-      routines_[i].dead = true;
-      continue;
-    }
+    if (!Live(routines_[i])) continue;
     auto& p = Innermost(routines_[i].handle).promise();
     if (!p.waitsEndOfFrame) continue;
     p.waitsEndOfFrame = false;

@@ -54,6 +54,8 @@ class Scheduler {
     bool dead = false;
   };
   void Resume(Entry& e);
+  // Not stopped, and its owner still exists; marks it stopped when the owner has gone.
+  static bool Live(Entry& e);
   void Compact();
 
   const Time& time_;
