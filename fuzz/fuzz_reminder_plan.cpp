@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/backends/sdl/reminder_plan.h"
+#include "engine/io/reminder_plan.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string content(reinterpret_cast<const char*>(data), size);

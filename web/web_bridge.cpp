@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "engine/platform/web_address.h"
+
 namespace {
 
 // The page's own parts (web/page/app.js).
@@ -31,13 +33,24 @@ const char* OrNull(const std::optional<std::string>& s) {
 }  // namespace
 
 WebBridge::WebBridge(std::string dataDir, const std::vector<std::string>& allowedUrls, LogFn log)
-    : DesktopBridge(std::move(dataDir), log), log_(std::move(log)) {
+    : log_(log), plan_(std::move(dataDir), std::move(log)) {
   for (const std::string& u : allowedUrls)
-    if (auto target = eng::DesktopUrlFor(u)) allowed_.push_back(*target);
+    if (auto target = eng::WebAddressFor(u)) allowed_.push_back(*target);
+}
+
+WebBridge::~WebBridge() {
+  plan_.RetryFailedWrite();  // the last chance to save a plan whose write failed
+  FlushPlan();
+}
+
+void WebBridge::CallStatic(const std::string& className, const std::string& method,
+                           const std::vector<eng::BridgeArg>& args) {
+  if (!plan_.Call(className, method, args) && log_)
+    log_("No desktop answer for " + className + "." + method + "; ignored");
 }
 
 void WebBridge::OpenURL(const std::string& url) {
-  const auto target = eng::DesktopUrlFor(url);
+  const auto target = eng::WebAddressFor(url);
   if (!target || std::find(allowed_.begin(), allowed_.end(), *target) == allowed_.end()) {
     if (log_) log_("Not opening \"" + url + "\": not one of the app's addresses");
     return;
@@ -50,7 +63,7 @@ void WebBridge::RequestNotificationPermission() {
 }
 
 void WebBridge::TakeDelivered(int id, std::int64_t dueUnixMs) {
-  for (const eng::PlannedReminder& r : ReadPlan()) {
+  for (const eng::PlannedReminder& r : plan_.Read()) {
     if (r.id == id && r.dueUnixMs == dueUnixMs) {
       CallStatic("browser", "CancelNotification", {eng::BridgeArg::Int32(id)});
       return;

@@ -1,61 +1,24 @@
 #include "engine/backends/sdl/desktop_bridge.h"
 
 #include <SDL.h>
-#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <chrono>
 #include <cstring>
-#include <filesystem>
 
-#include "engine/io/regular_file.h"
-#include "engine/io/temp_file.h"
+#include "engine/platform/web_address.h"
 
 extern char** environ;
 
 namespace eng {
 
-namespace {
-
-bool StartsWith(const std::string& s, const std::string& prefix) {
-  return s.compare(0, prefix.size(), prefix) == 0;
-}
-
-}  // namespace
-
-std::optional<std::string> DesktopUrlFor(const std::string& url) {
-  for (const char c : url) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u < 0x20 || u == 0x7f) return std::nullopt;
-  }
-  static const std::string kMarket = "market://details?";
-  if (StartsWith(url, kMarket))
-    return "https://play.google.com/store/apps/details?" + url.substr(kMarket.size());
-  for (const char* scheme : {"https://", "http://"}) {
-    const std::string s = scheme;
-    // Something must follow the scheme: a bare "https://" opens nothing useful.
-    if (StartsWith(url, s) && url.size() > s.size()) return url;
-  }
-  return std::nullopt;
-}
-
 DesktopBridge::DesktopBridge(std::string dataDir, LogFn log, NowFn now)
-    : dataDir_(std::move(dataDir)), log_(std::move(log)), now_(std::move(now)) {
-  if (!now_) {
-    now_ = [] {
-      return std::chrono::duration_cast<std::chrono::milliseconds>(
-                 std::chrono::system_clock::now().time_since_epoch())
-          .count();
-    };
-  }
-}
+    : log_(log), plan_(std::move(dataDir), std::move(log), std::move(now)) {}
 
 DesktopBridge::~DesktopBridge() {
-  waitForChange_ = false;  // the last chance to save a plan whose write failed
+  plan_.RetryFailedWrite();  // the last chance to save a plan whose write failed
   FlushPlan();
   ReapChildren();
 }
@@ -70,7 +33,7 @@ void DesktopBridge::ReapChildren() {
 
 void DesktopBridge::OpenURL(const std::string& url) {
   ReapChildren();
-  const auto target = DesktopUrlFor(url);
+  const auto target = WebAddressFor(url);
   if (!target) {
     Log("Not opening \"" + url + "\": only web addresses are opened on a desktop");
     return;
@@ -131,21 +94,14 @@ void DesktopBridge::DeliverPlan(ReminderTimerSetup setup) {
 }
 
 void DesktopBridge::FlushPlan() {
-  if (!pending_ || waitForChange_) return;
-  if (!WritePlan(*pending_)) {
-    waitForChange_ = true;
-    return;
-  }
-  const std::vector<PlannedReminder> written = std::move(*pending_);
-  pending_.reset();
-  FollowPlan(written);
+  if (const auto written = plan_.Flush()) FollowPlan(*written);
 }
 
 void DesktopBridge::FollowPlan(const std::vector<PlannedReminder>& plan) {
   if (!timer_) return;
   std::vector<std::int64_t> due;
   for (const PlannedReminder& r : plan) due.push_back(r.dueUnixMs);
-  timer_->Follow(due, now_());
+  timer_->Follow(due, plan_.NowMs());
 }
 
 void DesktopBridge::RearmTimer() {
@@ -153,109 +109,15 @@ void DesktopBridge::RearmTimer() {
 }
 
 bool DesktopBridge::ReplacePlan(std::vector<PlannedReminder> plan) {
-  pending_ = std::move(plan);
-  waitForChange_ = false;
+  plan_.Replace(std::move(plan));
   FlushPlan();
-  return !pending_;
-}
-
-std::vector<PlannedReminder> DesktopBridge::ReadPlan() const {
-  if (pending_) return *pending_;
-  std::string content;
-  int err = 0;
-  const std::string path = planPath();
-  switch (ReadRegularFile(path, kMaxPlanBytes, content, err)) {
-    case RegularFileRead::Missing:
-      return {};
-    case RegularFileRead::Failed:
-      Log("Reminder plan " + path + " cannot be read (" + std::strerror(err) + "); planning anew");
-      return {};
-    case RegularFileRead::NotRegular:
-      Log("Reminder plan " + path + " is not a regular file; planning anew");
-      return {};
-    case RegularFileRead::TooLarge:
-      Log("Reminder plan " + path + " is larger than " + std::to_string(kMaxPlanBytes) +
-          " bytes; planning anew");
-      return {};
-    case RegularFileRead::Ok:
-      break;
-  }
-  Result<ReminderPlanContent> read = ReadReminderPlan(content);
-  if (!read) {
-    Log("Reminder plan " + path + " is damaged (" + read.error() + "); planning anew");
-    return {};
-  }
-  if (const auto& dropped = read->droppedLines; !dropped.empty()) {
-    constexpr std::size_t kListed = 5;
-    std::string list;
-    for (std::size_t i = 0; i < dropped.size() && i < kListed; ++i)
-      list += (i > 0 ? "; " : "") + dropped[i];
-    if (dropped.size() > kListed)
-      list += "; and " + std::to_string(dropped.size() - kListed) + " more";
-    Log("Reminder plan " + path + ": dropped " + std::to_string(dropped.size()) + " row" +
-        (dropped.size() == 1 ? "" : "s") + " the app did not plan (" + list + ")");
-  }
-  return std::move(read->reminders);
-}
-
-bool DesktopBridge::WritePlan(const std::vector<PlannedReminder>& plan) {
-  std::error_code ec;
-  std::filesystem::create_directories(dataDir_, ec);
-  // The app and the reminder delivery both write the plan; each through a temp file of its own.
-  RemoveDeadTempFiles(planPath());
-  if (const Result<void> written = ReplaceFile(planPath(), SerializeReminderPlan(plan)); !written) {
-    Log("Cannot write " + planPath() + ": " + written.error());
-    return false;
-  }
-  return true;
+  return !plan_.pending();
 }
 
 void DesktopBridge::CallStatic(const std::string& className, const std::string& method,
                                const std::vector<BridgeArg>& args) {
-  auto isNumber = [&](std::size_t i) {
-    return i < args.size() && args[i].type != BridgeArg::Type::String;
-  };
-  auto isText = [&](std::size_t i) {
-    return i < args.size() && args[i].type == BridgeArg::Type::String;
-  };
-  std::vector<PlannedReminder> plan = ReadPlan();
-  if (method == "SetNotification") {
-    if (!isNumber(0) || !isNumber(1) || !isText(2) || !isText(3)) {
-      Log(className + "." + method + ": expected (id, delay ms, title, message); ignored");
-      return;
-    }
-    const int id = static_cast<int>(args[0].number);
-    std::int64_t due = 0;
-    Result<void> fits;
-    if (args[0].number != id)
-      fits = Failure{"id " + std::to_string(args[0].number) + " is not one the app plans"};
-    else if (__builtin_add_overflow(now_(), args[1].number, &due))
-      fits = Failure{"the due time is outside 1970 to 2199"};
-    else
-      fits = CheckReminder(id, due, args[2].text, args[3].text);
-    if (!fits) {
-      Log(className + "." + method + ": " + fits.error() + "; ignored");
-      return;
-    }
-    std::erase_if(plan, [id](const PlannedReminder& r) { return r.id == id; });
-    plan.push_back({id, due, args[2].text, args[3].text});
-    std::sort(plan.begin(), plan.end(),
-              [](const PlannedReminder& a, const PlannedReminder& b) { return a.id < b.id; });
-  } else if (method == "CancelNotification") {
-    if (!isNumber(0)) {
-      Log(className + "." + method + ": expected (id); ignored");
-      return;
-    }
-    const int id = static_cast<int>(args[0].number);
-    std::erase_if(plan, [id](const PlannedReminder& r) { return r.id == id; });
-  } else if (method == "CancelAll") {
-    plan.clear();
-  } else {
+  if (!plan_.Call(className, method, args))
     Log("No desktop answer for " + className + "." + method + "; ignored");
-    return;
-  }
-  pending_ = std::move(plan);
-  waitForChange_ = false;
 }
 
 }  // namespace eng

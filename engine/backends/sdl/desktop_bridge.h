@@ -8,17 +8,13 @@
 
 #include <SDL_messagebox.h>
 
-#include "engine/backends/sdl/reminder_plan.h"
 #include "engine/backends/sdl/reminder_timer.h"
 #include "engine/platform/platform_bridge.h"
+#include "engine/platform/reminder_plan_file.h"
 
 struct SDL_Window;
 
 namespace eng {
-
-// The address the desktop opens for a URL the app asks for: store links become the store's web
-// page; only http(s) without control characters passes. nullopt: refuse it.
-[[nodiscard]] std::optional<std::string> DesktopUrlFor(const std::string& url);
 
 // The buttons of the message box for a dialog, in the platform's order. Enter answers the
 // positive button; Escape, the back key of the desktop, the negative one (else the neutral
@@ -33,8 +29,8 @@ inline constexpr int kMessageBoxCloseOnly = 100;
 // for (DeliverPlan).
 class DesktopBridge : public PlatformBridge {
  public:
-  using LogFn = std::function<void(const std::string&)>;
-  using NowFn = std::function<std::int64_t()>;  // unix milliseconds
+  using LogFn = ReminderPlanFile::LogFn;
+  using NowFn = ReminderPlanFile::NowFn;
 
   explicit DesktopBridge(std::string dataDir, LogFn log = {}, NowFn now = {});
   ~DesktopBridge() override;
@@ -55,13 +51,11 @@ class DesktopBridge : public PlatformBridge {
   // A message box is answered before the app runs on: there is none left to close.
   void DismissAlertDialog(int) override {}
 
-  [[nodiscard]] std::string planPath() const { return dataDir_ + "/reminders.tsv"; }
-  // The plan as it stands, written or not. Read from disk only as a regular file of at most
-  // kMaxPlanBytes; rows the app would not have written are dropped and named in the log.
-  [[nodiscard]] std::vector<PlannedReminder> ReadPlan() const;
-  // Writes the plan if it changed since the last write. The app plans dozens of reminders at a
-  // time; writing once a frame instead of once a call keeps start-up and pausing quick. A write
-  // that failed is tried again after the next change, and when the bridge goes.
+  [[nodiscard]] std::string planPath() const { return plan_.path(); }
+  // The plan as it stands, written or not (ReminderPlanFile::Read).
+  [[nodiscard]] std::vector<PlannedReminder> ReadPlan() const { return plan_.Read(); }
+  // Writes the plan if it changed since the last write (ReminderPlanFile::Flush), and hands what
+  // was written to the reminder timer.
   void FlushPlan();
   // Makes `plan` the plan and writes it now; false, with the reason logged, when it could not
   // be written (the plan is then kept for the next try).
@@ -72,15 +66,11 @@ class DesktopBridge : public PlatformBridge {
 
  private:
   void FollowPlan(const std::vector<PlannedReminder>& plan);
-  bool WritePlan(const std::vector<PlannedReminder>& plan);
-  std::optional<std::vector<PlannedReminder>> pending_;
-  bool waitForChange_ = false;  // the last write failed: wait for a change before trying again
   void ReapChildren();
   void Log(const std::string& line) const;
 
-  std::string dataDir_;
   LogFn log_;
-  NowFn now_;
+  ReminderPlanFile plan_;
   SDL_Window* window_ = nullptr;
   int nextDialog_ = 1;
   std::vector<int> children_;  // xdg-open processes not yet reaped

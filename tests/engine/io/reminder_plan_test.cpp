@@ -1,4 +1,4 @@
-#include "engine/backends/sdl/reminder_plan.h"
+#include "engine/io/reminder_plan.h"
 
 #include <gtest/gtest.h>
 
