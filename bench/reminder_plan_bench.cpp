@@ -7,7 +7,7 @@
 #include <string>
 
 #include "desktop/reminder_delivery.h"
-#include "engine/backends/sdl/desktop_bridge.h"
+#include "engine/backends/linux/desktop_bridge.h"
 #include "tests/support/private_bus.h"
 #include "tests/support/temp_dir.h"
 

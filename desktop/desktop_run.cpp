@@ -8,8 +8,9 @@
 #include <stdexcept>
 
 #include "desktop/reminder_delivery.h"
-#include "engine/backends/sdl/desktop_backend.h"
+#include "engine/backends/linux/desktop_bridge.h"
 #include "engine/backends/sdl/first_frame.h"
+#include "engine/backends/sdl/sdl_backend.h"
 #include "engine/io/folder_lock.h"
 #include "engine/scene/engine.h"
 #include "startup/app_launch.h"
@@ -74,20 +75,21 @@ int RunDesktop(const LaunchOptions& options) {
     return 2;
   }
 
-  eng::DesktopOptions desktop;
-  desktop.assetRoot = assets;
-  desktop.dataDir = data;
-  desktop.reminders = TimerSetup(assets, data);
+  eng::SdlOptions window;
+  window.assetRoot = assets;
   if (options.screenGiven) {
-    desktop.width = options.screenWidth;
-    desktop.height = options.screenHeight;
+    window.width = options.screenWidth;
+    window.height = options.screenHeight;
   }
-  eng::Result<std::unique_ptr<eng::DesktopBackend>> opened = eng::DesktopBackend::Open(desktop);
+  eng::DesktopBridge bridge(data, [](const std::string& line) { std::cerr << line << '\n'; });
+  eng::Result<std::unique_ptr<eng::SdlBackend>> opened = eng::SdlBackend::Open(window, bridge);
   if (!opened) {
     std::cerr << "error: " << opened.error() << "\n";
     return 2;
   }
-  const std::unique_ptr<eng::DesktopBackend> backend = std::move(opened).value();
+  const std::unique_ptr<eng::SdlBackend> backend = std::move(opened).value();
+  bridge.DeliverPlan(TimerSetup(assets, data));
+  bridge.SetWindow(backend->window());
 
   const std::unique_ptr<eng::Engine> app = LaunchApp(*backend, launch);
   eng::Engine& engine = *app;
@@ -101,7 +103,8 @@ int RunDesktop(const LaunchOptions& options) {
     last = now;
     engine.Step(dt);
     if (engine.quitRequested()) break;
-    backend->Present(engine.BuildDrawList());
+    backend->DrawFrame(engine.BuildDrawList());
+    bridge.FlushPlan();  // after the frame is on screen, never before it
     if (first) {
       first = false;
       if (options.firstFrameExit) {

@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <set>
 
-#include "engine/backends/sdl/desktop_bridge.h"
-#include "engine/backends/sdl/desktop_notices.h"
-#include "engine/backends/sdl/session_bus.h"
+#include "engine/backends/linux/desktop_bridge.h"
+#include "engine/backends/linux/desktop_notices.h"
+#include "engine/backends/linux/session_bus.h"
 
 extern char** environ;
 

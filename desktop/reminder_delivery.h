@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/backends/sdl/reminder_timer.h"
+#include "engine/backends/linux/reminder_timer.h"
 
 // What `--deliver-reminders` needs: the plan's folder, the icon's, and where to find the bus.
 struct DeliveryOptions {

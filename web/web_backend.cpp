@@ -30,7 +30,7 @@ EM_JS(void, vorn_show_pixels, (const unsigned char* pixels, int w, int h, int pi
 });
 // clang-format on
 
-eng::DesktopOptions WithCanvasFallback(eng::DesktopOptions options) {
+eng::SdlOptions WithCanvasFallback(eng::SdlOptions options) {
   options.showSoftwareFrame = [](const SDL_Surface& frame) {
     vorn_show_pixels(static_cast<const unsigned char*>(frame.pixels), frame.w, frame.h,
                      frame.pitch);
@@ -41,18 +41,25 @@ eng::DesktopOptions WithCanvasFallback(eng::DesktopOptions options) {
 }  // namespace
 
 eng::Result<std::unique_ptr<WebBackend>> WebBackend::Open(
-    const eng::DesktopOptions& options, const std::vector<std::string>& allowedUrls) {
-  eng::Result<std::unique_ptr<eng::DesktopBackend>> sdl =
-      eng::DesktopBackend::Open(WithCanvasFallback(options));
+    const eng::SdlOptions& options, const std::string& dataDir,
+    const std::vector<std::string>& allowedUrls) {
+  std::unique_ptr<WebBackend> backend(new WebBackend(options, dataDir, allowedUrls));
+  eng::Result<std::unique_ptr<eng::SdlBackend>> sdl =
+      eng::SdlBackend::Open(WithCanvasFallback(options), backend->bridge_);
   if (!sdl) return eng::Failure{sdl.error()};
-  return std::unique_ptr<WebBackend>(new WebBackend(std::move(sdl).value(), options, allowedUrls));
+  backend->Attach(std::move(sdl).value());
+  return backend;
 }
 
-WebBackend::WebBackend(std::unique_ptr<eng::DesktopBackend> sdl, const eng::DesktopOptions& options,
+WebBackend::WebBackend(const eng::SdlOptions& options, const std::string& dataDir,
                        const std::vector<std::string>& allowedUrls)
-    : sdl_(std::move(sdl)),
-      decoder_(sdl_->mixer(), [this](const std::string& file) { gate_.ClipArrived(file); }),
-      gate_(sdl_->audio(), &decoder_),
-      bridge_(
-          options.dataDir, allowedUrls,
+    : bridge_(
+          dataDir, allowedUrls,
           options.log ? options.log : [](const std::string& line) { std::cerr << line << '\n'; }) {}
+
+void WebBackend::Attach(std::unique_ptr<eng::SdlBackend> sdl) {
+  sdl_ = std::move(sdl);
+  decoder_ = std::make_unique<ClipDecoder>(
+      sdl_->mixer(), [this](const std::string& file) { gate_->ClipArrived(file); });
+  gate_ = std::make_unique<AudioGate>(sdl_->audio(), decoder_.get());
+}

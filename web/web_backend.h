@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/backends/sdl/desktop_backend.h"
+#include "engine/backends/sdl/sdl_backend.h"
 #include "engine/core/result.h"
 #include "engine/platform/backend.h"
 #include "web/audio_gate.h"
@@ -16,24 +16,27 @@ class WebBackend : public eng::Backend {
  public:
   // The canvas's window, or why there is none.
   [[nodiscard]] static eng::Result<std::unique_ptr<WebBackend>> Open(
-      const eng::DesktopOptions& options, const std::vector<std::string>& allowedUrls);
+      const eng::SdlOptions& options, const std::string& dataDir,
+      const std::vector<std::string>& allowedUrls);
 
-  [[nodiscard]] eng::AudioDevice& audio() override { return gate_; }
+  [[nodiscard]] eng::AudioDevice& audio() override { return *gate_; }
   [[nodiscard]] eng::PlatformBridge& bridge() override { return bridge_; }
   [[nodiscard]] const eng::DeviceClock& clock() const override { return sdl_->clock(); }
   [[nodiscard]] eng::Vec2 screenSize() const override { return sdl_->screenSize(); }
 
-  [[nodiscard]] eng::DesktopBackend& sdl() { return *sdl_; }
-  [[nodiscard]] AudioGate& gate() { return gate_; }
-  [[nodiscard]] ClipDecoder& decoder() { return decoder_; }
+  [[nodiscard]] eng::SdlBackend& sdl() { return *sdl_; }
+  [[nodiscard]] AudioGate& gate() { return *gate_; }
+  [[nodiscard]] ClipDecoder& decoder() { return *decoder_; }
   [[nodiscard]] WebBridge& webBridge() { return bridge_; }
 
  private:
-  WebBackend(std::unique_ptr<eng::DesktopBackend> sdl, const eng::DesktopOptions& options,
+  WebBackend(const eng::SdlOptions& options, const std::string& dataDir,
              const std::vector<std::string>& allowedUrls);
+  // The window, and the sound that goes through it, once it is open.
+  void Attach(std::unique_ptr<eng::SdlBackend> sdl);
 
-  std::unique_ptr<eng::DesktopBackend> sdl_;
-  ClipDecoder decoder_;
-  AudioGate gate_;
-  WebBridge bridge_;
+  WebBridge bridge_;  // before the window, which answers through it
+  std::unique_ptr<eng::SdlBackend> sdl_;
+  std::unique_ptr<ClipDecoder> decoder_;
+  std::unique_ptr<AudioGate> gate_;
 };

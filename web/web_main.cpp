@@ -271,12 +271,12 @@ int main(int argc, char** argv) {
     emscripten_cancel_main_loop();
     return 2;
   }
-  eng::DesktopOptions options;
+  eng::SdlOptions options;
   options.assetRoot = kAssetDir;
-  options.dataDir = kDataDir;
   options.width = vorn_page_width();
   options.height = vorn_page_height();
-  eng::Result<std::unique_ptr<WebBackend>> opened = WebBackend::Open(options, AppAddresses());
+  eng::Result<std::unique_ptr<WebBackend>> opened =
+      WebBackend::Open(options, kDataDir, AppAddresses());
   if (!opened) {
     std::fprintf(stderr, "error: %s\n", opened.error().c_str());
     emscripten_cancel_main_loop();

@@ -1,4 +1,4 @@
-#include "engine/backends/sdl/desktop_backend.h"
+#include "engine/backends/sdl/sdl_backend.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/backends/headless/headless_backend.h"
 #include "engine/scene/engine.h"
 #include "tests/support/temp_dir.h"
 
@@ -23,23 +24,22 @@ TEST(DesktopWindowSizeTest, DefaultFitsNinetyPercentOfTheUsableHeightKeepingNine
   } cases[] = {
       {0, 720, 1280}, {1440, 720, 1280}, {2160, 720, 1280}, {1000, 506, 900}, {768, 388, 691}};
   for (const Case& c : cases)
-    EXPECT_EQ(DesktopBackend::DefaultWindowSize(c.usableHeight), std::make_pair(c.w, c.h))
+    EXPECT_EQ(SdlBackend::DefaultWindowSize(c.usableHeight), std::make_pair(c.w, c.h))
         << c.usableHeight;
 }
 
 // A real backend on SDL's dummy drivers: a window with no screen, sound with no device.
-class DesktopBackendTest : public ::testing::Test {
+class SdlBackendTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ::setenv("SDL_VIDEODRIVER", "dummy", 1);
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    DesktopOptions options;
+    SdlOptions options;
     options.assetRoot = VORN_ASSET_DIR;
-    options.dataDir = dir_;
     options.width = 360;
     options.height = 640;
     options.log = [this](const std::string& l) { log_.push_back(l); };
-    Result<std::unique_ptr<DesktopBackend>> opened = DesktopBackend::Open(options);
+    Result<std::unique_ptr<SdlBackend>> opened = SdlBackend::Open(options, bridge_);
     ASSERT_TRUE(opened) << opened.error();
     backend_ = std::move(opened).value();
     EngineConfig config;
@@ -101,17 +101,18 @@ class DesktopBackendTest : public ::testing::Test {
   testsupport::TempDir tmp_{"desktop-backend"};
   const std::string dir_ = tmp_.path();
   std::vector<std::string> log_;
-  std::unique_ptr<DesktopBackend> backend_;
+  HeadlessBridge bridge_;
+  std::unique_ptr<SdlBackend> backend_;
   std::unique_ptr<Engine> engine_;
 };
 
-TEST_F(DesktopBackendTest, ScreenIsTheRendererOutputAndAFrameCanBePresented) {
+TEST_F(SdlBackendTest, ScreenIsTheRendererOutputAndAFrameCanBePresented) {
   EXPECT_EQ(backend_->screenSize().x, 360);
   EXPECT_EQ(backend_->screenSize().y, 640);
-  backend_->Present(engine_->BuildDrawList());
+  backend_->DrawFrame(engine_->BuildDrawList());
 }
 
-TEST_F(DesktopBackendTest, LeftMouseIsFingerZeroWhileHeld) {
+TEST_F(SdlBackendTest, LeftMouseIsFingerZeroWhileHeld) {
   constexpr Uint32 kHeld = 1u << (SDL_BUTTON_LEFT - 1);
   Send(Mouse(SDL_MOUSEMOTION, 5, 5));  // not held: no touch
   Frame();
@@ -138,7 +139,7 @@ TEST_F(DesktopBackendTest, LeftMouseIsFingerZeroWhileHeld) {
   EXPECT_EQ(engine_->input().touchCount(), 0);
 }
 
-TEST_F(DesktopBackendTest, FingersGetTheLowestFreeIdFromOneInPixels) {
+TEST_F(SdlBackendTest, FingersGetTheLowestFreeIdFromOneInPixels) {
   Send(Finger(SDL_FINGERDOWN, 9001, 0.5f, 0.25f));
   Send(Finger(SDL_FINGERDOWN, 9002, 0.1f, 0.1f));
   Frame();
@@ -156,7 +157,7 @@ TEST_F(DesktopBackendTest, FingersGetTheLowestFreeIdFromOneInPixels) {
   EXPECT_NE(TouchWithId(2), nullptr);
 }
 
-TEST_F(DesktopBackendTest, EscapeAndTheBackKeyAreTheBackKey) {
+TEST_F(SdlBackendTest, EscapeAndTheBackKeyAreTheBackKey) {
   for (SDL_Keycode key : {SDLK_ESCAPE, SDLK_AC_BACK}) {
     Send(Keyboard(SDL_KEYDOWN, key));
     Frame();
@@ -172,7 +173,7 @@ TEST_F(DesktopBackendTest, EscapeAndTheBackKeyAreTheBackKey) {
   EXPECT_FALSE(engine_->input().GetKey(Key::Escape));
 }
 
-TEST_F(DesktopBackendTest, MinimisingOrGoingToTheBackgroundPauses) {
+TEST_F(SdlBackendTest, MinimisingOrGoingToTheBackgroundPauses) {
   struct Case {
     SDL_Event pause, resume;
   } cases[] = {
@@ -190,7 +191,7 @@ TEST_F(DesktopBackendTest, MinimisingOrGoingToTheBackgroundPauses) {
   }
 }
 
-TEST_F(DesktopBackendTest, ClosingTheWindowEndsThePump) {
+TEST_F(SdlBackendTest, ClosingTheWindowEndsThePump) {
   EXPECT_TRUE(backend_->PumpEvents(*engine_));
   SDL_Event quit{};
   quit.type = SDL_QUIT;

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "desktop/reminder_delivery.h"
-#include "engine/backends/sdl/desktop_bridge.h"
-#include "engine/backends/sdl/desktop_notices.h"
+#include "engine/backends/linux/desktop_bridge.h"
+#include "engine/backends/linux/desktop_notices.h"
 #include "engine/io/temp_file.h"
 #include "tests/support/private_bus.h"
 #include "tests/support/temp_dir.h"

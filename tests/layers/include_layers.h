@@ -23,8 +23,9 @@ inline std::vector<std::string_view> AndEngine(std::vector<std::string_view> fol
 }
 
 // Bottom up. A screen uses the app shell and the subsystems, never another screen; the engine
-// knows nothing of the app; a backend knows the engine only. Inside the engine the platform
-// interface sits below the scene, so a backend's view of the machine holds no component.
+// knows nothing of the app; a backend knows the engine only, a platform's services also the SDL
+// window they answer for. Inside the engine the platform interface sits below the scene, so a
+// backend's view of the machine holds no component.
 inline const std::vector<Layer> kLayers = {
     {"engine/core", {}},
     {"engine/io", {"engine/core"}},
@@ -33,6 +34,7 @@ inline const std::vector<Layer> kLayers = {
     {"engine/scene", {"engine/platform", "engine/time", "engine/io", "engine/core"}},
     {"engine/backends/headless", AndEngine({})},
     {"engine/backends/sdl", AndEngine({})},
+    {"engine/backends/linux", AndEngine({"engine/backends/sdl"})},
     {"analytics", AndEngine({})},
     {"audio", AndEngine({})},
     {"dialogs", AndEngine({})},
@@ -47,9 +49,9 @@ inline const std::vector<Layer> kLayers = {
     {"driver", AndEngine({"startup", "home", "flashcards", "minigame", "sky", "notifications",
                           "app", "analytics", "audio", "dialogs", "engine/backends/headless",
                           "engine/backends/sdl"})},
-    {"desktop",
-     AndEngine({"driver", "startup", "home", "flashcards", "minigame", "sky", "notifications",
-                "app", "analytics", "audio", "dialogs", "engine/backends/sdl"})},
+    {"desktop", AndEngine({"driver", "startup", "home", "flashcards", "minigame", "sky",
+                           "notifications", "app", "analytics", "audio", "dialogs",
+                           "engine/backends/linux", "engine/backends/sdl"})},
     {"web", AndEngine({"startup", "home", "flashcards", "minigame", "sky", "notifications", "app",
                        "analytics", "audio", "dialogs", "engine/backends/sdl"})},
 };

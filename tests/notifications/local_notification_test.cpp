@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/backends/sdl/desktop_bridge.h"
+#include "engine/backends/linux/desktop_bridge.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "app/vorn_init.h"
 #include "driver/headless_session.h"
 #include "engine/backends/headless/headless_backend.h"
-#include "engine/backends/sdl/desktop_bridge.h"
+#include "engine/backends/linux/desktop_bridge.h"
 #include "engine/core/trace.h"
 #include "engine/scene/engine.h"
 #include "tests/support/screen_test.h"

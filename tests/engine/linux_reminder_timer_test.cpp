@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/backends/sdl/desktop_bridge.h"
-#include "engine/backends/sdl/quiet_hours.h"
-#include "engine/backends/sdl/reminder_timer.h"
+#include "engine/backends/linux/desktop_bridge.h"
+#include "engine/backends/linux/quiet_hours.h"
+#include "engine/backends/linux/reminder_timer.h"
 #include "tests/support/private_bus.h"
 #include "tests/support/temp_dir.h"
 

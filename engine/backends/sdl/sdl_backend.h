@@ -6,7 +6,6 @@
 #include <optional>
 #include <string>
 
-#include "engine/backends/sdl/desktop_bridge.h"
 #include "engine/backends/sdl/sdl_audio.h"
 #include "engine/backends/sdl/sdl_renderer.h"
 #include "engine/core/result.h"
@@ -28,32 +27,32 @@ class SystemClock : public DeviceClock {
   [[nodiscard]] LocalDateTime Now() const override;
 };
 
-struct DesktopOptions {
+struct SdlOptions {
   std::string assetRoot;  // fonts and pictures, as for the engine
-  std::string dataDir;    // where the reminder plan is kept
   // Window size in screen coordinates; 0 picks 720 x 1280, scaled down to fit 90 % of the
   // display's usable height, keeping 9:16.
   int width = 0, height = 0;
   std::function<void(const std::string&)> log;  // default: standard error
-  // Where planned reminders are delivered from; none: they stay in the plan.
-  std::optional<ReminderTimerSetup> reminders;
   // Where a window's own framebuffer has fewer pixels than the window shows (a browser canvas at
   // a device pixel ratio), the software fallback draws into a surface of the window's pixel size
   // and hands each finished frame here instead.
   std::function<void(const SDL_Surface&)> showSoftwareFrame;
 };
 
-// A real window with sound: SDL2, SDL_ttf, SDL_image, SDL_mixer.
-class DesktopBackend : public Backend {
+// A real window with sound: SDL2, SDL_ttf, SDL_image, SDL_mixer, what every platform built on
+// SDL shares. The platform's own answers (links, dialogs, reminders) come from `bridge`, which
+// outlives it.
+class SdlBackend : public Backend {
  public:
   // The window, or why there is none to be had ("cannot open the window: ..." with no display).
-  [[nodiscard]] static Result<std::unique_ptr<DesktopBackend>> Open(DesktopOptions options);
-  ~DesktopBackend() override;
-  DesktopBackend(const DesktopBackend&) = delete;
-  DesktopBackend& operator=(const DesktopBackend&) = delete;
+  [[nodiscard]] static Result<std::unique_ptr<SdlBackend>> Open(SdlOptions options,
+                                                                PlatformBridge& bridge);
+  ~SdlBackend() override;
+  SdlBackend(const SdlBackend&) = delete;
+  SdlBackend& operator=(const SdlBackend&) = delete;
 
   [[nodiscard]] AudioDevice& audio() override { return *audio_; }
-  [[nodiscard]] PlatformBridge& bridge() override { return *bridge_; }
+  [[nodiscard]] PlatformBridge& bridge() override { return bridge_; }
   [[nodiscard]] const DeviceClock& clock() const override { return clock_; }
   [[nodiscard]] Vec2 screenSize() const override;  // renderer output pixels
 
@@ -61,22 +60,20 @@ class DesktopBackend : public Backend {
   bool PumpEvents(Engine& engine);
   // Maps one event; the same as PumpEvents does for each. False for a quit.
   bool HandleEvent(Engine& engine, const SDL_Event& event);
-  // Draws the frame and shows it; Present also hands the reminder plan on afterwards.
+  // Draws the frame and shows it.
   void DrawFrame(const DrawList& list);
-  void Present(const DrawList& list);
 
   [[nodiscard]] SDL_Window* window() const { return window_; }
   [[nodiscard]] SdlAudio& mixer() { return *audio_; }
   [[nodiscard]] SdlRenderer& renderer() { return *renderer_; }
-  [[nodiscard]] DesktopBridge& desktopBridge() { return *bridge_; }
 
   // 720 x 1280 scaled down, 9:16 kept, to fit 90 % of a usable height; 0 leaves it as it is.
   [[nodiscard]] static std::pair<int, int> DefaultWindowSize(int usableHeight);
 
  private:
-  explicit DesktopBackend(DesktopOptions& options);
+  SdlBackend(SdlOptions& options, PlatformBridge& bridge);
   // SDL, the window and its renderer; on failure nothing of them is left to tear down.
-  Result<void> Start(DesktopOptions& options);
+  Result<void> Start(SdlOptions& options);
   [[nodiscard]] Vec2 ToPixels(int windowX, int windowY) const;
   int FingerId(std::int64_t sdlFinger, bool create);
   void Pause(Engine& engine, bool paused);
@@ -92,7 +89,7 @@ class DesktopBackend : public Backend {
   std::function<void(const SDL_Surface&)> showSoftwareFrame_;
   std::unique_ptr<SdlRenderer> renderer_;
   std::unique_ptr<SdlAudio> audio_;
-  std::unique_ptr<DesktopBridge> bridge_;
+  PlatformBridge& bridge_;
   bool started_ = false;
   SystemClock clock_;
   bool mouseHeld_ = false;

@@ -1,4 +1,4 @@
-#include "engine/backends/sdl/reminder_timer.h"
+#include "engine/backends/linux/reminder_timer.h"
 
 #include <systemd/sd-bus.h>
 #include <unistd.h>
@@ -10,7 +10,7 @@
 #include <ctime>
 #include <filesystem>
 
-#include "engine/backends/sdl/session_bus.h"
+#include "engine/backends/linux/session_bus.h"
 #include "engine/core/utf8.h"
 #include "engine/io/temp_file.h"
 

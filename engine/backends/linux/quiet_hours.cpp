@@ -1,4 +1,4 @@
-#include "engine/backends/sdl/quiet_hours.h"
+#include "engine/backends/linux/quiet_hours.h"
 
 #include <ctime>
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/backends/sdl/quiet_hours.h"
+#include "engine/backends/linux/quiet_hours.h"
 
 struct sd_bus_message;
 

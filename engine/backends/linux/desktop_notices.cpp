@@ -1,4 +1,4 @@
-#include "engine/backends/sdl/desktop_notices.h"
+#include "engine/backends/linux/desktop_notices.h"
 
 #include <systemd/sd-bus.h>
 

@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "engine/backends/sdl/session_bus.h"
+#include "engine/backends/linux/session_bus.h"
 #include "engine/core/result.h"
 
 #include <systemd/sd-bus.h>

@@ -1,6 +1,5 @@
-#include "engine/backends/sdl/desktop_bridge.h"
+#include "engine/backends/linux/desktop_bridge.h"
 
-#include <SDL.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/backends/sdl/message_box.h"
 #include "engine/platform/web_address.h"
 
 extern char** environ;
@@ -51,40 +51,15 @@ void DesktopBridge::OpenURL(const std::string& url) {
   children_.push_back(pid);
 }
 
-std::vector<SDL_MessageBoxButtonData> MessageBoxButtons(const AlertDialogSpec& spec) {
-  std::vector<SDL_MessageBoxButtonData> buttons;
-  const Uint32 escape = SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
-  auto add = [&](const std::optional<std::string>& label, DialogButton b, Uint32 flags) {
-    if (label) buttons.push_back({flags, static_cast<int>(b), label->c_str()});
-  };
-  add(spec.negativeLabel, DialogButton::Negative, escape);
-  add(spec.positiveLabel, DialogButton::Positive, SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT);
-  add(spec.neutralLabel, DialogButton::Neutral, spec.negativeLabel ? 0 : escape);
-  if (buttons.empty())
-    buttons.push_back(
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | escape, kMessageBoxCloseOnly, "OK"});
-  return buttons;
-}
-
 int DesktopBridge::ShowAlertDialog(const AlertDialogSpec& spec,
                                    std::function<void(int, DialogButton)> onButton,
                                    std::function<void(int)> onDismiss) {
   const int id = nextDialog_++;
-  const std::vector<SDL_MessageBoxButtonData> buttons = MessageBoxButtons(spec);
-  const SDL_MessageBoxData data{SDL_MESSAGEBOX_INFORMATION | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT,
-                                window_,
-                                spec.title.c_str(),
-                                spec.message.c_str(),
-                                static_cast<int>(buttons.size()),
-                                buttons.data(),
-                                nullptr};
-  int pressed = -1;
-  if (SDL_ShowMessageBox(&data, &pressed) != 0) {
-    Log(std::string("Cannot show the dialog \"") + spec.title + "\": " + SDL_GetError());
-    pressed = -1;
-  } else if (pressed >= 0 && pressed != kMessageBoxCloseOnly && onButton) {
-    onButton(id, static_cast<DialogButton>(pressed));
-  }
+  const Result<std::optional<DialogButton>> pressed = AskInMessageBox(window_, spec);
+  if (!pressed)
+    Log(std::string("Cannot show the dialog \"") + spec.title + "\": " + pressed.error());
+  else if (*pressed && onButton)
+    onButton(id, **pressed);
   if (onDismiss) onDismiss(id);
   return id;
 }

@@ -1,4 +1,4 @@
-#include "engine/backends/sdl/session_bus.h"
+#include "engine/backends/linux/session_bus.h"
 
 #include <systemd/sd-bus.h>
 

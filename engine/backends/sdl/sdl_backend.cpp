@@ -1,4 +1,4 @@
-#include "engine/backends/sdl/desktop_backend.h"
+#include "engine/backends/sdl/sdl_backend.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -29,25 +29,26 @@ LocalDateTime SystemClock::Now() const {
   return LocalDateTime::fromUnixSeconds(seconds, static_cast<int>(local.tm_gmtoff / 60));
 }
 
-std::pair<int, int> DesktopBackend::DefaultWindowSize(int usableHeight) {
+std::pair<int, int> SdlBackend::DefaultWindowSize(int usableHeight) {
   const int fit = usableHeight * 9 / 10;
   if (usableHeight <= 0 || fit >= kDefaultHeight) return {kDefaultWidth, kDefaultHeight};
   return {fit * 9 / 16, fit};
 }
 
-Result<std::unique_ptr<DesktopBackend>> DesktopBackend::Open(DesktopOptions options) {
-  std::unique_ptr<DesktopBackend> backend(new DesktopBackend(options));
+Result<std::unique_ptr<SdlBackend>> SdlBackend::Open(SdlOptions options, PlatformBridge& bridge) {
+  std::unique_ptr<SdlBackend> backend(new SdlBackend(options, bridge));
   if (Result<void> started = backend->Start(options); !started) return Failure{started.error()};
   return backend;
 }
 
-DesktopBackend::DesktopBackend(DesktopOptions& options)
+SdlBackend::SdlBackend(SdlOptions& options, PlatformBridge& bridge)
     : log_(options.log ? std::move(options.log)
                        : [](const std::string& line) { std::cerr << line << '\n'; }),
       assets_(options.assetRoot, log_),
-      showSoftwareFrame_(std::move(options.showSoftwareFrame)) {}
+      showSoftwareFrame_(std::move(options.showSoftwareFrame)),
+      bridge_(bridge) {}
 
-Result<void> DesktopBackend::Start(DesktopOptions& options) {
+Result<void> SdlBackend::Start(SdlOptions& options) {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS) != 0) {
     // Sound is optional; a window is not.
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
@@ -97,18 +98,14 @@ Result<void> DesktopBackend::Start(DesktopOptions& options) {
   }
   if (!renderer_) renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, assets_, log_);
   audio_ = std::make_unique<SdlAudio>(log_);
-  bridge_ = std::make_unique<DesktopBridge>(options.dataDir, log_);
-  if (options.reminders) bridge_->DeliverPlan(*options.reminders);
-  bridge_->SetWindow(window_);
   started_ = true;
   return {};
 }
 
-DesktopBackend::~DesktopBackend() {
+SdlBackend::~SdlBackend() {
   if (!started_) return;
   renderer_.reset();  // its textures and fonts go before the renderer and SDL_ttf
   audio_.reset();
-  bridge_.reset();
   SDL_DestroyRenderer(sdlRenderer_);
   SDL_FreeSurface(pixelSurface_);
   SDL_DestroyWindow(window_);
@@ -117,13 +114,13 @@ DesktopBackend::~DesktopBackend() {
   SDL_Quit();
 }
 
-Vec2 DesktopBackend::screenSize() const {
+Vec2 SdlBackend::screenSize() const {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
   return {static_cast<float>(w), static_cast<float>(h)};
 }
 
-Vec2 DesktopBackend::ToPixels(int windowX, int windowY) const {
+Vec2 SdlBackend::ToPixels(int windowX, int windowY) const {
   // On a high-DPI screen the renderer has more pixels than the window has coordinates.
   int ww = 0, wh = 0;
   SDL_GetWindowSize(window_, &ww, &wh);
@@ -133,7 +130,7 @@ Vec2 DesktopBackend::ToPixels(int windowX, int windowY) const {
   return {static_cast<float>(windowX) * sx, static_cast<float>(windowY) * sy};
 }
 
-int DesktopBackend::FingerId(std::int64_t sdlFinger, bool create) {
+int SdlBackend::FingerId(std::int64_t sdlFinger, bool create) {
   if (auto it = fingers_.find(sdlFinger); it != fingers_.end()) return it->second;
   if (!create) return -1;
   // The lowest free id from 1: id 0 is the mouse.
@@ -147,14 +144,14 @@ int DesktopBackend::FingerId(std::int64_t sdlFinger, bool create) {
   return id;
 }
 
-void DesktopBackend::Pause(Engine& engine, bool paused) {
+void SdlBackend::Pause(Engine& engine, bool paused) {
   if (paused_ == paused) return;
   paused_ = paused;
   engine.SetPaused(paused);
   if (audio_) audio_->SetPaused(paused);
 }
 
-bool DesktopBackend::HandleEvent(Engine& engine, const SDL_Event& e) {
+bool SdlBackend::HandleEvent(Engine& engine, const SDL_Event& e) {
   Input& input = engine.input();
   switch (e.type) {
     case SDL_QUIT:
@@ -216,14 +213,14 @@ bool DesktopBackend::HandleEvent(Engine& engine, const SDL_Event& e) {
   return true;
 }
 
-bool DesktopBackend::PumpEvents(Engine& engine) {
+bool SdlBackend::PumpEvents(Engine& engine) {
   SDL_Event e;
   bool running = true;
   while (SDL_PollEvent(&e) != 0) running = HandleEvent(engine, e) && running;
   return running;
 }
 
-bool DesktopBackend::FollowPixelSize() {
+bool SdlBackend::FollowPixelSize() {
   int w = 0, h = 0;
   SDL_GetWindowSizeInPixels(window_, &w, &h);
   if (w <= 0 || h <= 0) return false;
@@ -245,16 +242,11 @@ bool DesktopBackend::FollowPixelSize() {
   return true;
 }
 
-void DesktopBackend::DrawFrame(const DrawList& list) {
+void SdlBackend::DrawFrame(const DrawList& list) {
   if (pixelSurface_) FollowPixelSize();
   renderer_->Draw(list);
   SDL_RenderPresent(sdlRenderer_);
   if (pixelSurface_) showSoftwareFrame_(*pixelSurface_);
-}
-
-void DesktopBackend::Present(const DrawList& list) {
-  DrawFrame(list);
-  bridge_->FlushPlan();  // after the frame is on screen, never before it
 }
 
 }  // namespace eng

@@ -6,9 +6,7 @@
 #include <string>
 #include <vector>
 
-#include <SDL_messagebox.h>
-
-#include "engine/backends/sdl/reminder_timer.h"
+#include "engine/backends/linux/reminder_timer.h"
 #include "engine/platform/platform_bridge.h"
 #include "engine/platform/reminder_plan_file.h"
 
@@ -16,17 +14,10 @@ struct SDL_Window;
 
 namespace eng {
 
-// The buttons of the message box for a dialog, in the platform's order. Enter answers the
-// positive button; Escape, the back key of the desktop, the negative one (else the neutral
-// one), so it closes the box as the back key closes a dialog on a phone and never answers
-// "Yes". A dialog without buttons gets one that only closes it.
-inline constexpr int kMessageBoxCloseOnly = 100;
-[[nodiscard]] std::vector<SDL_MessageBoxButtonData> MessageBoxButtons(const AlertDialogSpec& spec);
-
-// The desktop's answers to the platform calls: the browser for URLs, a native message box for
-// alerts, and for the notification plugin a reminder plan kept in <data>/reminders.tsv, which
-// a per-user systemd timer delivers to the desktop's notification service once that is asked
-// for (DeliverPlan).
+// The Linux desktop's answers to the platform calls: the browser (xdg-open) for URLs, a native
+// message box for alerts, and for the notification plugin a reminder plan kept in
+// <data>/reminders.tsv, which a per-user systemd timer delivers to the desktop's notification
+// service once that is asked for (DeliverPlan).
 class DesktopBridge : public PlatformBridge {
  public:
   using LogFn = ReminderPlanFile::LogFn;

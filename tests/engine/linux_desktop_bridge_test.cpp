@@ -1,4 +1,5 @@
-#include "engine/backends/sdl/desktop_bridge.h"
+#include "engine/backends/linux/desktop_bridge.h"
+#include "engine/backends/sdl/message_box.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
