@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/backends/web/store_watch.h"
+#include "engine/backends/web/web_backend.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/ui.h"
 #include "startup/app_launch.h"
 #include "web/app_addresses.h"
 #include "web/page_label.h"
-#include "web/store_watch.h"
-#include "web/web_backend.h"
 
 namespace {
 

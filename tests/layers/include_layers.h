@@ -35,6 +35,7 @@ inline const std::vector<Layer> kLayers = {
     {"engine/backends/headless", AndEngine({})},
     {"engine/backends/sdl", AndEngine({})},
     {"engine/backends/linux", AndEngine({"engine/backends/sdl"})},
+    {"engine/backends/web", AndEngine({"engine/backends/sdl"})},
     {"analytics", AndEngine({})},
     {"audio", AndEngine({})},
     {"dialogs", AndEngine({})},
@@ -52,8 +53,9 @@ inline const std::vector<Layer> kLayers = {
     {"desktop", AndEngine({"driver", "startup", "home", "flashcards", "minigame", "sky",
                            "notifications", "app", "analytics", "audio", "dialogs",
                            "engine/backends/linux", "engine/backends/sdl"})},
-    {"web", AndEngine({"startup", "home", "flashcards", "minigame", "sky", "notifications", "app",
-                       "analytics", "audio", "dialogs", "engine/backends/sdl"})},
+    {"web",
+     AndEngine({"startup", "home", "flashcards", "minigame", "sky", "notifications", "app",
+                "analytics", "audio", "dialogs", "engine/backends/sdl", "engine/backends/web"})},
 };
 
 // Top folders that are not product code: their own programs and tests, and build outputs.

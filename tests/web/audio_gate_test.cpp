@@ -1,4 +1,4 @@
-#include "web/audio_gate.h"
+#include "engine/backends/web/audio_gate.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "web/store_watch.h"
+#include "engine/backends/web/store_watch.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "web/audio_gate.h"
+#include "engine/backends/web/audio_gate.h"
 
 eng::Result<int> AudioGate::Play(const eng::AudioClip& clip, float volume, bool loop) {
   const bool decoded = !loader_ || loader_->Ready(clip.file);

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "engine/backends/sdl/sdl_backend.h"
+#include "engine/backends/web/audio_gate.h"
+#include "engine/backends/web/clip_decoder.h"
+#include "engine/backends/web/web_bridge.h"
 #include "engine/core/result.h"
 #include "engine/platform/backend.h"
-#include "web/audio_gate.h"
-#include "web/clip_decoder.h"
-#include "web/web_bridge.h"
 
 // The SDL window inside the page (its canvas), with the browser's own answers: sound held until
 // the first touch, dialogs and links through the page.

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/backends/sdl/sdl_audio.h"
-#include "web/audio_gate.h"
+#include "engine/backends/web/audio_gate.h"
 
 // Decodes sound files with the browser's own decoder, which works off the page's thread, and
 // hands the samples to the mixer in its format. The samples are copied into the app's memory a

@@ -1,4 +1,4 @@
-#include "web/web_bridge.h"
+#include "engine/backends/web/web_bridge.h"
 
 #include <emscripten.h>
 

@@ -1,4 +1,4 @@
-#include "web/web_backend.h"
+#include "engine/backends/web/web_backend.h"
 
 #include <SDL.h>
 #include <emscripten.h>

@@ -1,4 +1,4 @@
-#include "web/clip_decoder.h"
+#include "engine/backends/web/clip_decoder.h"
 
 #include <SDL.h>
 #include <emscripten.h>
