@@ -12,7 +12,9 @@ build="$here/build/debug"
 
 files=("$@")
 if ((${#files[@]} == 0)); then
-  mapfile -d '' files < <(git ls-files -z -- 'engine/*.cpp')
+  # The browser's backend is built by emscripten only: the debug build has no compile commands
+  # for it.
+  mapfile -d '' files < <(git ls-files -z -- 'engine/*.cpp' ':!:engine/backends/web/*')
 fi
 ((${#files[@]})) || exit 0
 
