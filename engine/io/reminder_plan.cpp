@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstring>
 #include <string_view>
 
 #include "engine/core/utf8.h"
 #include "engine/io/date_time.h"
+#include "engine/io/regular_file.h"
 
 namespace eng {
 
@@ -125,6 +127,27 @@ std::string SerializeReminderPlan(const std::vector<PlannedReminder>& plan) {
            '\t' + OneField(r.title) + '\t' + OneField(r.message) + '\n';
   }
   return out;
+}
+
+Result<ReminderPlanContent> ReadReminderPlanFile(const std::string& path) {
+  std::string content;
+  int err = 0;
+  const std::string plan = "Reminder plan " + path;
+  switch (ReadRegularFile(path, kMaxPlanBytes, content, err)) {
+    case RegularFileRead::Missing:
+      return ReminderPlanContent{};
+    case RegularFileRead::Failed:
+      return Failure{plan + " cannot be read (" + std::strerror(err) + ")"};
+    case RegularFileRead::NotRegular:
+      return Failure{plan + " is not a regular file"};
+    case RegularFileRead::TooLarge:
+      return Failure{plan + " is larger than " + std::to_string(kMaxPlanBytes) + " bytes"};
+    case RegularFileRead::Ok:
+      break;
+  }
+  Result<ReminderPlanContent> read = ReadReminderPlan(content);
+  if (!read) return Failure{plan + " is damaged (" + read.error() + ")"};
+  return read;
 }
 
 }  // namespace eng

@@ -39,6 +39,10 @@ struct ReminderPlanContent {
   std::vector<std::string> droppedLines;
 };
 [[nodiscard]] Result<ReminderPlanContent> ReadReminderPlan(const std::string& content);
+// The plan file at `path`: a missing file is an empty plan; one that cannot be read, is not a
+// regular file, is larger than kMaxPlanBytes or is damaged is a failure that names the file and
+// why ("Reminder plan /d/reminders.tsv is not a regular file").
+[[nodiscard]] Result<ReminderPlanContent> ReadReminderPlanFile(const std::string& path);
 
 // The file's text: the header, then one row per reminder (tabs and line breaks in the texts
 // become spaces).

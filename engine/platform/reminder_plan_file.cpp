@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <filesystem>
 
-#include "engine/io/regular_file.h"
 #include "engine/io/temp_file.h"
 
 namespace eng {
@@ -43,28 +41,10 @@ void ReminderPlanFile::Replace(std::vector<PlannedReminder> plan) {
 
 std::vector<PlannedReminder> ReminderPlanFile::Read() const {
   if (pending_) return *pending_;
-  std::string content;
-  int err = 0;
   const std::string file = path();
-  switch (ReadRegularFile(file, kMaxPlanBytes, content, err)) {
-    case RegularFileRead::Missing:
-      return {};
-    case RegularFileRead::Failed:
-      Log("Reminder plan " + file + " cannot be read (" + std::strerror(err) + "); planning anew");
-      return {};
-    case RegularFileRead::NotRegular:
-      Log("Reminder plan " + file + " is not a regular file; planning anew");
-      return {};
-    case RegularFileRead::TooLarge:
-      Log("Reminder plan " + file + " is larger than " + std::to_string(kMaxPlanBytes) +
-          " bytes; planning anew");
-      return {};
-    case RegularFileRead::Ok:
-      break;
-  }
-  Result<ReminderPlanContent> read = ReadReminderPlan(content);
+  Result<ReminderPlanContent> read = ReadReminderPlanFile(file);
   if (!read) {
-    Log("Reminder plan " + file + " is damaged (" + read.error() + "); planning anew");
+    Log(read.error() + "; planning anew");
     return {};
   }
   if (const auto& dropped = read->droppedLines; !dropped.empty()) {

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include <string>
 #include <vector>
+
+#include "tests/support/temp_dir.h"
 
 namespace eng {
 namespace {
@@ -101,6 +106,37 @@ TEST(ReminderPlan, WhatIsWrittenReadsBackUnchanged) {
   ASSERT_TRUE(read);
   EXPECT_EQ(read->reminders, plan);
   EXPECT_TRUE(read->droppedLines.empty());
+}
+
+// The file as the platforms find it: missing is an empty plan, anything else they cannot use
+// is a failure naming the file, and a good file reads as its content does.
+TEST(ReminderPlanFile, ReadsTheFileOrSaysWhyNot) {
+  testsupport::TempDir dir;
+  const std::string file = dir.file("reminders.tsv");
+  const auto write = [&](const std::string& text) {
+    std::ofstream(file, std::ios::binary) << text;
+  };
+
+  auto missing = ReadReminderPlanFile(file);
+  ASSERT_TRUE(missing);
+  EXPECT_TRUE(missing->reminders.empty());
+
+  const std::vector<PlannedReminder> plan{{3, 1'800'000'000'000, "99 Names of Allah", "Jom"}};
+  write(SerializeReminderPlan(plan) + "99\t1\t-\tt\tm\n");
+  auto good = ReadReminderPlanFile(file);
+  ASSERT_TRUE(good);
+  EXPECT_EQ(good->reminders, plan);
+  EXPECT_EQ(good->droppedLines.size(), 1u);
+
+  const std::string plan_name = "Reminder plan " + file;
+  write("not a plan\n");
+  EXPECT_EQ(ReadReminderPlanFile(file).error(),
+            plan_name + " is damaged (line 1: not the reminder plan's header)");
+  write(std::string(kMaxPlanBytes + 1, 'x'));
+  EXPECT_EQ(ReadReminderPlanFile(file).error(), plan_name + " is larger than 65536 bytes");
+  std::filesystem::remove(file);
+  std::filesystem::create_directory(file);
+  EXPECT_EQ(ReadReminderPlanFile(file).error(), plan_name + " is not a regular file");
 }
 
 }  // namespace
