@@ -14,7 +14,10 @@
 import { existsSync, readdirSync, readFileSync, statSync } from "node:fs";
 import { join, relative } from "node:path";
 import { brotliCompressSync, constants } from "node:zlib";
-import { AppPage, PHONE, bundleDir, launchBrowser, newProfile, removeProfile, sleep, stopServer } from "../web/tests/harness.mjs";
+import { AppPage, PHONE, bundleDir, launchBrowser, newProfile, removeProfile, stopServer } from "../web/tests/harness.mjs";
+
+// A benchmark measures wall time, so it waits on the wall clock between its steps.
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 import { startServer } from "../web/serve.mjs";
 
 const runs = Number(process.argv[2] || 5);
