@@ -12,7 +12,7 @@ let server, origin, profile, browser;
 before(async () => ({ server, origin, profile, browser } = await openServedBrowser()));
 after(() => closeServedBrowser({ server, profile, browser }));
 
-test("Lighthouse, mobile: accessibility 95 or more, best practices and SEO 100, a first paint within 1.8 s", async (t) => {
+test("Lighthouse, mobile: accessibility 95 or more, best practices and SEO 100, a first paint within 1.8 s, the splash as the largest paint", async (t) => {
   const port = Number(new URL(browser.wsEndpoint()).port);
   const { lhr } = await lighthouse(`${origin}/`, { port, output: "json", logLevel: "error" });
   assert.equal(lhr.configSettings.formFactor, "mobile");
@@ -27,7 +27,7 @@ test("Lighthouse, mobile: accessibility 95 or more, best practices and SEO 100, 
     `performance ${score("performance")}, accessibility ${score("accessibility")}, ` +
       `best practices ${score("best-practices")}, SEO ${score("seo")}; ` +
       `first contentful paint ${metric("first-contentful-paint")}, largest ${metric("largest-contentful-paint")}, ` +
-      `speed index ${metric("speed-index")}, layout shift ${metric("cumulative-layout-shift")}`
+      `speed index ${metric("speed-index")}, blocking ${metric("total-blocking-time")}, layout shift ${metric("cumulative-layout-shift")}`
   );
   for (const line of failing) t.diagnostic(`short of full marks: ${line}`);
   assert.ok(score("accessibility") >= 0.95, `accessibility ${score("accessibility")}`);
@@ -35,6 +35,9 @@ test("Lighthouse, mobile: accessibility 95 or more, best practices and SEO 100, 
   assert.equal(score("seo"), 1, "SEO");
   assert.ok(lhr.audits["first-contentful-paint"].numericValue <= 1800, `first paint ${metric("first-contentful-paint")}`);
   assert.equal(lhr.audits["cumulative-layout-shift"].numericValue, 0, "nothing moves as the page loads");
+  // With no largest paint there is no performance score at all.
+  assert.ok(Number.isFinite(lhr.audits["largest-contentful-paint"].numericValue), `largest paint ${metric("largest-contentful-paint")}`);
+  assert.equal(typeof score("performance"), "number", "a performance score");
 });
 
 test("the manifest offers a maskable icon, square, with the art inside the safe circle", async () => {
