@@ -30,6 +30,8 @@ EM_JS(int, vorn_page_height, (), { return window.innerHeight; });
 EM_JS(void, vorn_persist, (), { Module.vornPersist(); });
 EM_JS(void, vorn_first_frame, (), { Module.vornFirstFrame(); });
 EM_JS(void, vorn_ended, (), { Module.vornEnded(); });
+// One whole line to the console: stdout would hand it to the page a character at a time.
+EM_JS(void, vorn_print_line, (const char* line), { out(UTF8ToString(line)); });
 EM_JS(void, vorn_describe, (const char* language, const char* label), {
   Module.vornDescribe(UTF8ToString(language), UTF8ToString(label));
 });
@@ -125,9 +127,7 @@ void Frame() {
 }
 
 void PrintLine(const eng::TraceEvent& e) {
-  const std::string line = e.toJsonLine();
-  std::printf("%s\n", line.c_str());
-  std::fflush(stdout);
+  vorn_print_line(e.toJsonLine().c_str());
 }
 
 }  // namespace
