@@ -22,6 +22,9 @@ namespace {
 
 constexpr const char* kAssetDir = "/assets";
 constexpr const char* kDataDir = "/data";  // IndexedDB-backed, mounted by the page
+// The main thread's time per frame for making a new screen's pictures and texts: a slow phone's
+// frame stays well short of a long task (50 ms), and a fast one is done in a few frames.
+constexpr double kPrepareSeconds = 0.012;
 
 // clang-format off
 EM_JS(int, vorn_page_width, (), { return window.innerWidth; });
@@ -43,6 +46,11 @@ struct WebApp {
   std::optional<StoreWatch> store;
   double lastMs = 0;
   bool firstFrameShown = false;
+  // A new screen: built in one frame, stepped once in the next (its start), then its first
+  // picture made over as many frames as it takes and drawn.
+  enum class Entry { None, Built, Preparing };
+  Entry entry = Entry::None;
+  int preparedFrames = 0;
   bool ended = false;
   PageDescription described;
   int framesSinceDescribed = 0;
@@ -96,10 +104,44 @@ void End() {
   vorn_ended();
 }
 
+void CountWork(double since) {
+  WebApp& a = App();
+  const double work = emscripten_get_now() - since;
+  ++a.frames;
+  a.workMs += work;
+  if (work > a.maxWorkMs) a.maxWorkMs = work;
+}
+
+// The new screen's first picture is made a slice per frame while the canvas keeps showing the
+// closed curtain; its clock and its input wait, so that the curtain then opens from where it
+// stood and every picture and text is in place when it does.
+void PrepareEntry() {
+  WebApp& a = App();
+  eng::SdlRenderer& renderer = a.backend->sdl().renderer();
+  const eng::DrawList list = a.engine->BuildDrawList();
+  ++a.preparedFrames;
+  if (!renderer.Prepare(list, kPrepareSeconds)) return;
+  a.entry = WebApp::Entry::None;
+  const int before = renderer.rasterisations();
+  a.backend->sdl().DrawFrame(list);
+  // For the browser tests: what the screen's first drawn frame still had to make (nothing).
+  a.engine->trace().Emit("entry", {{"scene", a.engine->activeSceneName()},
+                                   {"frames", a.preparedFrames},
+                                   {"made_in_first_frame", renderer.rasterisations() - before}});
+  a.preparedFrames = 0;
+}
+
 void Frame() {
   WebApp& a = App();
   if (!a.engine || a.ended) return;
   const double now = emscripten_get_now();
+  if (a.entry == WebApp::Entry::Preparing) {
+    PrepareEntry();
+    Persist();
+    a.lastMs = emscripten_get_now();
+    CountWork(now);
+    return;
+  }
   const double dt = (now - a.lastMs) / 1000.0;
   a.lastMs = now;
   PumpEvents();
@@ -109,17 +151,21 @@ void Frame() {
     End();
     return;
   }
-  // A screen built in this step, under the closed curtain, is first drawn in the next frame, so
-  // building it and making its pictures and texts are two tasks of the page, not one long one.
-  // The canvas keeps showing the curtain meanwhile.
+  // A screen built in this step, under the closed curtain, is not drawn yet: building it, its
+  // start in the next step and making its pictures and texts are tasks of the page short of a
+  // long one. The canvas keeps showing the curtain meanwhile.
   const bool sceneBuilt = a.engine->activeSceneIndex() != sceneBefore;
-  if (!sceneBuilt || !a.firstFrameShown) a.backend->sdl().DrawFrame(a.engine->BuildDrawList());
+  if (sceneBuilt && a.firstFrameShown) {
+    a.entry = WebApp::Entry::Built;
+  } else if (a.entry == WebApp::Entry::Built) {
+    a.entry = WebApp::Entry::Preparing;
+    PrepareEntry();
+  } else {
+    a.backend->sdl().DrawFrame(a.engine->BuildDrawList());
+  }
   Persist();
   Describe();
-  const double work = emscripten_get_now() - now;
-  ++a.frames;
-  a.workMs += work;
-  if (work > a.maxWorkMs) a.maxWorkMs = work;
+  CountWork(now);
   if (!a.firstFrameShown) {
     a.firstFrameShown = true;
     vorn_first_frame();

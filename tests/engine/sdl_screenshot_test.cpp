@@ -399,6 +399,40 @@ TEST_F(SdlRendererCacheTest, TextsThatChangeSizeEveryFrameAreDrawnAFewAFrameAndE
   SDL_FreeSurface(freshSurface);
 }
 
+TEST_F(SdlRendererCacheTest, APreparedScreenIsDrawnWithNothingMadeAndTheSamePixels) {
+  // A backdrop baked as a large picture, a card, calligraphy and texts, as a screen opens with.
+  const DrawList screen =
+      ListOf(400, 400, kClear,
+             {PictureItem(assets_.GetSprite("flash_bg"), {0, 0, 400, 400}),
+              PictureItem(assets_.GetSprite("card_face"), {100, 50, 200, 300}),
+              PictureItem(assets_.MakeTextSprite("n", "ٱلرَّحْمَٰنُ", FontFace::Arabic, 90, true),
+                          {100, 80, 200, 100}),
+              TextItem("Ar-Rahman", {100, 200, 200, 40}, 30, 20),
+              TextItem("The Most Gracious", {100, 250, 200, 40}, 30, 20)});
+  SdlRenderer r(renderer_, assets_);
+  // A budget too small for anything: one thing a call, a band of rows of the backdrop at a time.
+  int calls = 1;
+  while (!r.Prepare(screen, 0) && calls < 100'000) ++calls;
+  EXPECT_GT(calls, 10) << "the backdrop is made in bands over several calls";
+  EXPECT_LT(calls, 100'000) << "preparing comes to an end";
+  const int made = r.rasterisations();
+  EXPECT_EQ(made, 5);
+  r.Draw(screen);
+  EXPECT_EQ(r.rasterisations(), made) << "the first frame after preparing makes nothing";
+  EXPECT_TRUE(r.Prepare(screen, 0)) << "a list already made is ready at once";
+
+  SDL_Surface* freshSurface =
+      SDL_CreateRGBSurfaceWithFormat(0, 400, 400, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Renderer* freshRenderer = SDL_CreateSoftwareRenderer(freshSurface);
+  {
+    SdlRenderer fresh(freshRenderer, assets_);
+    fresh.Draw(screen);
+  }
+  EXPECT_TRUE(PixelsOf(renderer_, surface_) == PixelsOf(freshRenderer, freshSurface));
+  SDL_DestroyRenderer(freshRenderer);
+  SDL_FreeSurface(freshSurface);
+}
+
 TEST_F(SdlRendererCacheTest, TexturesBeyondTheBudgetAreFreedOldestFirst) {
   // Room for about two 256 x 128 pictures.
   SdlRenderer r(renderer_, assets_, {}, 300'000);

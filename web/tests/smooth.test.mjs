@@ -32,3 +32,34 @@ test("at CPU x4 the first touch and the flash cards' entry find their music deco
     await app.page.close();
   }
 });
+
+// A screen's pictures and texts are made over the frames while the curtain is closed, so the
+// first frame it is drawn in makes nothing: no decoding, no texture, no text on that frame.
+test("at CPU x4 the flash cards, the mini game and home are made before their first frame", async () => {
+  const app = await AppPage.open(browser, origin, {
+    prepare: async (page) => (await page.createCDPSession()).send("Emulation.setCPUThrottlingRate", { rate: 4 }),
+  });
+  try {
+    await app.waitFor((l) => l.kind === "screen_view" && l.name === "Homepage");
+    const entered = async (scene, go) => {
+      const from = app.lines.length;
+      await go();
+      const entry = await app.waitFor((l) => l.kind === "entry" && l.scene === scene, { from });
+      await app.waitFor((l) => l.kind === "screen_view", { from });
+      await app.waitGame(1.5);
+      return entry;
+    };
+    const back = () => app.page.evaluate(() => Module._vorn_back_key());
+    const entries = [
+      await entered("2_FlashCard", () => app.tap("Canvas/FlashCardButton")),
+      await entered("1_Homepage", back),
+      await entered("3_MiniGame", () => app.tap("Canvas/MiniGameButton")),
+      await entered("1_Homepage", back),
+    ];
+    for (const e of entries) assert.equal(e.made_in_first_frame, 0, `${e.scene} made pictures or texts in its first frame`);
+    assert.ok(entries[0].frames > 1, "the flash cards are made over several frames");
+    assertClean(app);
+  } finally {
+    await app.page.close();
+  }
+});

@@ -21,6 +21,9 @@ constexpr int kMaxTextureSide = 4096;
 constexpr std::size_t kMaxOpenFonts = 32;
 // A text that changes size is drawn anew at most once in this many frames.
 constexpr std::uint64_t kRedrawAfterFrames = 4;
+// Rows of a baked picture decoded and uploaded between two looks at the clock while preparing:
+// about a millisecond of a 1440-pixel backdrop on a slow phone.
+constexpr int kBandRows = 32;
 
 Uint8 ToByte(float v) {
   return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
@@ -44,6 +47,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Assets& assets, Assets::LogFn l
 }
 
 SdlRenderer::~SdlRenderer() {
+  if (banded_) SDL_DestroyTexture(banded_->texture);
   for (auto& [key, t] : textures_) SDL_DestroyTexture(t.texture);
   for (auto& [key, f] : fonts_) TTF_CloseFont(f.font);
   for (auto& [face, m] : measuring_)
@@ -65,6 +69,11 @@ void SdlRenderer::LogOnce(const std::string& line) {
 }
 
 void SdlRenderer::Draw(const DrawList& list) {
+  preparing_ = false;
+  if (banded_) {
+    SDL_DestroyTexture(banded_->texture);
+    banded_.reset();
+  }
   ++frame_;
   textsDrawnThisFrame_ = 0;
   SDL_RenderSetClipRect(renderer_, nullptr);
@@ -98,6 +107,39 @@ void SdlRenderer::Draw(const DrawList& list) {
   }
 }
 
+bool SdlRenderer::Prepare(const DrawList& list, double seconds) {
+  if (!preparing_) {
+    // One frame stamp for every call until the list is drawn: what is made stays.
+    preparing_ = true;
+    ++frame_;
+  }
+  deadline_ = SDL_GetPerformanceCounter() +
+              static_cast<std::uint64_t>(std::max(0.0, seconds) *
+                                         static_cast<double>(SDL_GetPerformanceFrequency()));
+  textsDrawnThisFrame_ = 0;
+  const int madeBefore = rasterisations_;
+  if (banded_) banded_->wanted = false;
+  for (std::size_t i = 0; i < list.items.size(); ++i) {
+    const DrawItem& item = list.items[i];
+    if (item.clip && (std::lround(item.clip->x + item.clip->w) - std::lround(item.clip->x) <= 0 ||
+                      std::lround(item.clip->y + item.clip->h) - std::lround(item.clip->y) <= 0))
+      continue;  // drawn nowhere, as Draw skips it
+    if (item.kind == DrawItem::Kind::Picture) PictureTexture(item);
+    if (item.kind == DrawItem::Kind::Text && !item.text.empty() && item.fontPx > 0)
+      TextTexture(item);
+    if (banded_ && banded_->wanted) return false;  // the time ran out in the middle of a picture
+    // Something made in every call, so that each gets on; what is made already costs little.
+    if (rasterisations_ != madeBefore && i + 1 < list.items.size() &&
+        SDL_GetPerformanceCounter() >= deadline_)
+      return false;
+  }
+  if (banded_) {  // a picture the list no longer draws
+    SDL_DestroyTexture(banded_->texture);
+    banded_.reset();
+  }
+  return true;
+}
+
 void SdlRenderer::DrawRect(const DrawItem& item) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer_, ToByte(item.color.r), ToByte(item.color.g),
@@ -106,16 +148,22 @@ void SdlRenderer::DrawRect(const DrawItem& item) {
   SDL_RenderFillRectF(renderer_, &r);
 }
 
-void SdlRenderer::DrawPicture(const DrawItem& item) {
-  if (!item.sprite || item.sprite->missing) return;
+const SdlRenderer::Texture* SdlRenderer::PictureTexture(const DrawItem& item) {
+  if (!item.sprite || item.sprite->missing) return nullptr;
   const RectF& d = item.dest;
-  if (!(d.w > 0) || !(d.h > 0)) return;
+  if (!(d.w > 0) || !(d.h > 0)) return nullptr;
+  if (item.sprite->kind == SpriteAsset::Kind::Svg) return SvgTexture(*item.sprite, d);
+  return CalligraphyTexture(*item.sprite);
+}
+
+void SdlRenderer::DrawPicture(const DrawItem& item) {
+  const Texture* t = PictureTexture(item);
+  if (!t) return;
+  const RectF& d = item.dest;
   if (item.sprite->kind == SpriteAsset::Kind::Svg) {
-    if (const Texture* t = SvgTexture(*item.sprite, d)) CopyTexture(*t, d, item);
+    CopyTexture(*t, d, item);
     return;
   }
-  const Texture* t = CalligraphyTexture(*item.sprite);
-  if (!t) return;
   const float k = std::min(d.w / static_cast<float>(t->w), d.h / static_cast<float>(t->h));
   const float w = static_cast<float>(t->w) * k, h = static_cast<float>(t->h) * k;
   CopyTexture(*t, {d.x + (d.w - w) / 2, d.y + (d.h - h) / 2, w, h}, item);
@@ -163,6 +211,11 @@ const SdlRenderer::Texture* SdlRenderer::Store(const std::string& key, SDL_Surfa
     LogOnce("Cannot make a texture for " + key + ": " + SDL_GetError());
     return nullptr;
   }
+  return Keep(key, tex, w, h);
+}
+
+const SdlRenderer::Texture* SdlRenderer::Keep(const std::string& key, SDL_Texture* tex, int w,
+                                              int h) {
   ++rasterisations_;
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
@@ -202,6 +255,7 @@ const SdlRenderer::Texture* SdlRenderer::SvgTexture(const SpriteAsset& s, const 
                         static_cast<int>(static_cast<float>(kMaxTextureSide) * s.width / s.height));
   }
   if (const Texture* t = BakedTexture(s, needed)) return t;
+  if (banded_ && banded_->key == "qoi:" + s.name) return nullptr;  // still being made
   const int width = std::clamp(SvgBucketWidth(needed), 1, std::max(1, maxWidth));
   const std::string key = "svg:" + s.name + "@" + std::to_string(width);
   if (const Texture* t = Find(key)) return t;
@@ -238,12 +292,52 @@ const SdlRenderer::Texture* SdlRenderer::BakedTexture(const SpriteAsset& s, floa
   if (known->second <= 0 || neededWidth > static_cast<float>(known->second) * 1.25f) return nullptr;
   const std::string key = "qoi:" + s.name;
   if (const Texture* t = Find(key)) return t;
+  if (preparing_) return BakedTextureInRows(key, file, known->second);
   SDL_Surface* surface = IMG_Load(file.c_str());
   if (!surface) {
     known->second = 0;
     return nullptr;
   }
   return Store(key, surface);
+}
+
+const SdlRenderer::Texture* SdlRenderer::BakedTextureInRows(const std::string& key,
+                                                            const std::string& file,
+                                                            int& bakedWidth) {
+  if (banded_ && banded_->key != key) {
+    SDL_DestroyTexture(banded_->texture);
+    banded_.reset();
+  }
+  if (!banded_) {
+    Result<QoiRows> rows = QoiRows::Open(file);
+    if (!rows) {
+      bakedWidth = 0;
+      return nullptr;
+    }
+    SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                                         SDL_TEXTUREACCESS_STATIC, rows->width(), rows->height());
+    if (!tex) {
+      // No texture to fill in bands: the whole picture at once, as when drawing.
+      rows->DecodeRows(rows->height());
+      return Store(key, rows->TakeSurface());
+    }
+    banded_.emplace(BandedPicture{key, std::move(rows).value(), tex});
+  }
+  banded_->wanted = true;
+  QoiRows& rows = banded_->rows;
+  while (!rows.done()) {
+    const int first = rows.DecodeRows(kBandRows);
+    const SDL_Surface& decoded = rows.surface();
+    const SDL_Rect band{0, first, rows.width(), rows.rowsDone() - first};
+    SDL_UpdateTexture(banded_->texture, &band,
+                      static_cast<const unsigned char*>(decoded.pixels) +
+                          static_cast<std::ptrdiff_t>(first) * decoded.pitch,
+                      decoded.pitch);
+    if (!rows.done() && SDL_GetPerformanceCounter() >= deadline_) return nullptr;
+  }
+  const BandedPicture whole = std::move(*banded_);
+  banded_.reset();
+  return Keep(key, whole.texture, whole.rows.width(), whole.rows.height());
 }
 
 TTF_Font* SdlRenderer::OpenFont(FontFace face, int px) {
@@ -341,7 +435,7 @@ SdlRenderer::TextPicture SdlRenderer::TextTexture(const DrawItem& item) {
   const std::string lookKey = look + item.text;
   TextSizes& drawn = textSizes_[lookKey];
   const bool drawnLately = drawn.lastDrawn > 0 && frame_ - drawn.lastDrawn < kRedrawAfterFrames;
-  if (fit.size && (textsDrawnThisFrame_ >= textsPerFrame_ || drawnLately)) {
+  if (!preparing_ && fit.size && (textsDrawnThisFrame_ >= textsPerFrame_ || drawnLately)) {
     if (const Texture* s = NearSize(lookKey, *fit.size))
       return {s, static_cast<float>(fit.size->w), static_cast<float>(fit.size->h)};
   }

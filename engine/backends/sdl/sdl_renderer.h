@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/backends/sdl/qoi_rows.h"
 #include "engine/backends/sdl/text_measure.h"
 #include "engine/io/assets.h"
 #include "engine/platform/draw_list.h"
@@ -38,6 +39,11 @@ class SdlRenderer {
   SdlRenderer& operator=(const SdlRenderer&) = delete;
 
   void Draw(const DrawList& list);
+  // Makes the pictures and texts that drawing `list` needs, for about `seconds`, without drawing:
+  // a large picture is decoded and uploaded a band of rows at a time. True once every one is
+  // made (or cannot be), so that drawing the list then makes nothing. Called again with the same
+  // list until then, with no Draw between.
+  bool Prepare(const DrawList& list, double seconds);
   // A screenshot draws every text at its own size: it is one frame, with nothing drawn before.
   void SetTextsPerFrame(int n) { textsPerFrame_ = n; }
 
@@ -59,6 +65,9 @@ class SdlRenderer {
     std::uint64_t lastUsed = 0;
   };
 
+  // The texture a picture or text item is drawn with, made now if it is not yet; null when there
+  // is nothing to draw, or (while preparing) when it is still being made.
+  const Texture* PictureTexture(const DrawItem& item);
   void DrawPicture(const DrawItem& item);
   void DrawRect(const DrawItem& item);
   void DrawText(const DrawItem& item);
@@ -82,9 +91,15 @@ class SdlRenderer {
   Fit FitText(const DrawItem& item, const std::string& shape, int wrap, int align);
   // The texture of the same text in the same look drawn at a size near `size`, if there is one.
   const Texture* NearSize(const std::string& lookKey, TextExtent size);
+  // While preparing: goes on decoding and uploading the baked picture `file` as `key` until the
+  // deadline; the texture once it is whole.
+  // `bakedWidth` becomes 0 when the file cannot be read: the SVG is drawn instead.
+  const Texture* BakedTextureInRows(const std::string& key, const std::string& file,
+                                    int& bakedWidth);
   const Texture* Find(const std::string& key);
   // Takes ownership of the surface. Null when it is null or the texture cannot be made.
   const Texture* Store(const std::string& key, SDL_Surface* surface);
+  const Texture* Keep(const std::string& key, SDL_Texture* texture, int w, int h);
   void Evict();
   void CopyTexture(const Texture& t, const RectF& dst, const DrawItem& item);
   TTF_Font* OpenFont(FontFace face, int px);
@@ -130,6 +145,18 @@ class SdlRenderer {
   std::map<std::string, bool> logged_;
   bool shapingChecked_ = false;
   std::unordered_map<std::string, int> bakedWidth_;  // by sprite name; 0 when none
+  // Between Prepare calls: whether one is under way (its frame stamps what it makes, so that
+  // nothing made for the list is freed before it is drawn), its deadline, and the baked picture
+  // being decoded and uploaded in bands.
+  bool preparing_ = false;
+  std::uint64_t deadline_ = 0;
+  struct BandedPicture {
+    std::string key;
+    QoiRows rows;
+    SDL_Texture* texture = nullptr;
+    bool wanted = true;  // by the list being prepared
+  };
+  std::optional<BandedPicture> banded_;
 };
 
 }  // namespace eng
