@@ -160,7 +160,8 @@ void BM_DragSweepFrame(benchmark::State& state) {
   {
     eng::SdlRenderer renderer(sdl, s.engine().assets());
     renderer.Draw(s.engine().BuildDrawList());
-    const int before = renderer.rasterisations(), opened = renderer.fontOpens();
+    const int before = renderer.rasterisations(), opened = renderer.fontOpens(),
+              fitted = renderer.fits();
     int frame = 0;
     bool leftward = true;
     for (auto _ : state) {
@@ -186,6 +187,8 @@ void BM_DragSweepFrame(benchmark::State& state) {
         static_cast<double>(state.iterations());
     state.counters["fonts_opened_per_frame"] = static_cast<double>(renderer.fontOpens() - opened) /
                                                static_cast<double>(state.iterations());
+    state.counters["texts_fitted_per_frame"] =
+        static_cast<double>(renderer.fits() - fitted) / static_cast<double>(state.iterations());
   }
   SDL_DestroyRenderer(sdl);
   SDL_FreeSurface(surface);

@@ -433,6 +433,29 @@ TEST_F(SdlRendererCacheTest, APreparedScreenIsDrawnWithNothingMadeAndTheSamePixe
   SDL_FreeSurface(freshSurface);
 }
 
+TEST_F(SdlRendererCacheTest, ATextMovingInDepthIsFittedAgainOnlyWhenItsStandInIsOffTooFar) {
+  SdlRenderer r(renderer_, assets_);
+  // On a card: the box and the font grow together, a shrinking text as well as a short one.
+  auto card = [&](float grow) {
+    return ListOf(400, 400, kClear,
+                  {TextItem("The Most Gracious, the Most Merciful", {0, 0, 150 * grow, 60 * grow},
+                            40 * grow, 10 * grow),
+                   TextItem("Ar-Rahman", {0, 100, 200 * grow, 50 * grow}, 30 * grow, 20 * grow)});
+  };
+  r.Draw(card(1));
+  const int fitted = r.fits();
+  for (int f = 1; f <= 30; ++f) r.Draw(card(1 + 0.005f * static_cast<float>(f)));  // to 1.15
+  EXPECT_LE(r.fits() - fitted, 2 * 4) << "each fitted a few times over the move, not every frame";
+
+  // A box that changes its shape may fit the text another way: fitted in every frame.
+  const int before = r.fits();
+  for (int f = 1; f <= 10; ++f)
+    r.Draw(ListOf(400, 400, kClear,
+                  {TextItem("The Most Gracious, the Most Merciful",
+                            {0, 0, 150 - 3 * static_cast<float>(f), 60}, 40, 10)}));
+  EXPECT_EQ(r.fits() - before, 10);
+}
+
 TEST_F(SdlRendererCacheTest, TexturesBeyondTheBudgetAreFreedOldestFirst) {
   // Room for about two 256 x 128 pictures.
   SdlRenderer r(renderer_, assets_, {}, 300'000);

@@ -24,6 +24,9 @@ constexpr std::uint64_t kRedrawAfterFrames = 4;
 // Rows of a baked picture decoded and uploaded between two looks at the clock while preparing:
 // about a millisecond of a 1440-pixel backdrop on a slow phone.
 constexpr int kBandRows = 32;
+// A picture of a text stands in for the same text within a tenth of its size either way in
+// both directions: the same lines, a little larger or smaller.
+constexpr double kMaxStretch = 0.1;
 
 Uint8 ToByte(float v) {
   return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
@@ -424,16 +427,33 @@ SdlRenderer::TextPicture SdlRenderer::TextTexture(const DrawItem& item) {
   // The same text in the same face and layout, at any size and wrap.
   const std::string look =
       std::to_string(FaceIndex(item.font)) + (rtl ? "r" : "l") + std::to_string(align) + ":";
+  const std::string lookKey = look + item.text;
+  TextSizes& drawn = textSizes_[lookKey];
+  // A text on a card that moves in depth has a new size every frame. Measuring and drawing it
+  // anew each time costs more than a frame has: while it moves, a picture of a near size is
+  // stretched to the size it would have. Once it holds still it is fitted and drawn exactly.
+  // It is drawn anew a few a frame when its stand-in is off by more than half the stretch
+  // allowed, so that a card's texts are not all due in the same frame.
+  // Preparing a screen makes every text at its own size.
+  if (const std::optional<TextExtent> scaled = preparing_ ? std::nullopt : ScaledFit(item, drawn)) {
+    double stretch = 0;
+    const Texture* s = NearSize(lookKey, *scaled, &stretch);
+    if (s && (stretch <= kMaxStretch / 2 || textsDrawnThisFrame_ >= textsPerFrame_))
+      return {s, static_cast<float>(scaled->w), static_cast<float>(scaled->h)};
+  }
   const std::string shape = look + "w" + std::to_string(wrap) + ":";
   const Fit fit = FitText(item, shape, wrap, align);
+  if (fit.size) {
+    drawn.fitPx = item.fontPx;
+    drawn.fitW = item.dest.w;
+    drawn.fitH = item.dest.h;
+    drawn.fitSize = fit.size;
+  }
   const std::string key = "txt:" + std::to_string(fit.px) + "/" + shape + item.text;
   if (const Texture* t = Find(key)) return {t, static_cast<float>(t->w), static_cast<float>(t->h)};
 
-  // A text on a card that moves in depth has a new size every frame, and drawing each costs
-  // more than a frame has. Beyond a few a frame, or when this text was drawn a moment ago, the
-  // picture of a size near this one is stretched to this size until a later frame draws it.
-  const std::string lookKey = look + item.text;
-  TextSizes& drawn = textSizes_[lookKey];
+  // Beyond a few a frame, or when this text was drawn a moment ago, the picture of a size near
+  // this one is stretched to this size until a later frame draws it.
   const bool drawnLately = drawn.lastDrawn > 0 && frame_ - drawn.lastDrawn < kRedrawAfterFrames;
   if (!preparing_ && fit.size && (textsDrawnThisFrame_ >= textsPerFrame_ || drawnLately)) {
     if (const Texture* s = NearSize(lookKey, *fit.size))
@@ -461,11 +481,32 @@ SdlRenderer::TextPicture SdlRenderer::TextTexture(const DrawItem& item) {
   return {t, static_cast<float>(t->w), static_cast<float>(t->h)};
 }
 
-const SdlRenderer::Texture* SdlRenderer::NearSize(const std::string& lookKey, TextExtent size) {
+std::optional<TextExtent> SdlRenderer::ScaledFit(const DrawItem& item, TextSizes& drawn) {
+  const bool firstThisFrame = drawn.seenFrame != frame_;
+  const bool seenLastFrame = drawn.seenFrame + 1 == frame_;
+  const bool moved =
+      drawn.seenPx != item.fontPx || drawn.seenW != item.dest.w || drawn.seenH != item.dest.h;
+  if (!firstThisFrame) return std::nullopt;  // the same text twice in a frame: fitted each time
+  drawn.seenFrame = frame_;
+  drawn.seenPx = item.fontPx;
+  drawn.seenW = item.dest.w;
+  drawn.seenH = item.dest.h;
+  if (!seenLastFrame || !moved || !drawn.fitSize || !(drawn.fitPx > 0)) return std::nullopt;
+  // Only a uniform change: a box that changes its shape may fit the text another way.
+  const float k = item.fontPx / drawn.fitPx;
+  constexpr float kSameScale = 0.01f;
+  const auto scaledBy = [&](float now, float then) {
+    return then > 0 && std::fabs(now / then - k) <= kSameScale * k;
+  };
+  if (!scaledBy(item.dest.w, drawn.fitW) || !scaledBy(item.dest.h, drawn.fitH)) return std::nullopt;
+  return TextExtent{std::max(1, static_cast<int>(std::lround(drawn.fitSize->w * k))),
+                    std::max(1, static_cast<int>(std::lround(drawn.fitSize->h * k)))};
+}
+
+const SdlRenderer::Texture* SdlRenderer::NearSize(const std::string& lookKey, TextExtent size,
+                                                  double* stretchOut) {
   auto known = textSizes_.find(lookKey);
   if (known == textSizes_.end()) return nullptr;
-  // Within a tenth either way in both directions: the same lines, a little larger or smaller.
-  constexpr double kMaxStretch = 0.1;
   Texture* best = nullptr;
   double bestStretch = kMaxStretch;
   std::vector<std::string>& keys = known->second.keys;
@@ -485,6 +526,7 @@ const SdlRenderer::Texture* SdlRenderer::NearSize(const std::string& lookKey, Te
     ++k;
   }
   if (best) best->lastUsed = frame_;
+  if (stretchOut) *stretchOut = bestStretch;
   return best;
 }
 
@@ -499,6 +541,7 @@ SdlRenderer::Fit SdlRenderer::FitText(const DrawItem& item, const std::string& s
   if (auto it = fitted_.find(fitKey); it != fitted_.end()) return it->second;
 
   // The largest size from the top down whose picture fits the box, measured without drawing.
+  ++fits_;
   Fit fit{top, std::nullopt};
   for (;; --fit.px) {
     TTF_Font* font = MeasuringFont(item.font, fit.px);

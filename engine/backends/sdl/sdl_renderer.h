@@ -52,6 +52,8 @@ class SdlRenderer {
   [[nodiscard]] std::size_t textureCount() const { return textures_.size(); }
   [[nodiscard]] int rasterisations() const { return rasterisations_; }
   [[nodiscard]] int fontOpens() const { return fontOpens_; }
+  // Texts fitted by measuring (each fit measures one size or more).
+  [[nodiscard]] int fits() const { return fits_; }
 
   // SVG pictures are rasterised at a width rounded up to one of these steps, so that a tween
   // that changes the size a little does not rasterise again every frame.
@@ -90,7 +92,8 @@ class SdlRenderer {
   };
   Fit FitText(const DrawItem& item, const std::string& shape, int wrap, int align);
   // The texture of the same text in the same look drawn at a size near `size`, if there is one.
-  const Texture* NearSize(const std::string& lookKey, TextExtent size);
+  // `stretch`, if given, gets how far it is off (the larger of the two sizes' log ratios).
+  const Texture* NearSize(const std::string& lookKey, TextExtent size, double* stretch = nullptr);
   // While preparing: goes on decoding and uploading the baked picture `file` as `key` until the
   // deadline; the texture once it is whole.
   // `bakedWidth` becomes 0 when the file cannot be read: the SVG is drawn instead.
@@ -131,6 +134,7 @@ class SdlRenderer {
   };
   std::map<int, MeasuringFace> measuring_;  // by face
   int fontOpens_ = 0;
+  int fits_ = 0;
   // The size a text settled on after shrinking to fit, by everything that decides it.
   std::unordered_map<std::string, Fit> fitted_;
   // The textures of each text drawn, by its look (face, direction, alignment, text), and the
@@ -138,7 +142,16 @@ class SdlRenderer {
   struct TextSizes {
     std::vector<std::string> keys;
     std::uint64_t lastDrawn = 0;
+    // Its font size and box the first time it was seen in a frame, and in which frame.
+    std::uint64_t seenFrame = 0;
+    float seenPx = 0, seenW = 0, seenH = 0;
+    // The last fit measured for it, and the font size and box it was measured in.
+    float fitPx = 0, fitW = 0, fitH = 0;
+    std::optional<TextExtent> fitSize;
   };
+  // While the text's font and box grow or shrink together (a card moving in depth), the size
+  // its last fit scaled by as much, if a picture of a near size can stand in for it.
+  std::optional<TextExtent> ScaledFit(const DrawItem& item, TextSizes& drawn);
   std::unordered_map<std::string, TextSizes> textSizes_;
   int textsPerFrame_ = kDefaultTextsPerFrame;
   int textsDrawnThisFrame_ = 0;
