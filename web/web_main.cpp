@@ -32,6 +32,28 @@ EM_JS(int, vorn_page_height, (), { return window.innerHeight; });
 // Copies the data folder to IndexedDB; the page queues one more copy if one is under way.
 EM_JS(void, vorn_persist, (), { Module.vornPersist(); });
 EM_JS(void, vorn_first_frame, (), { Module.vornFirstFrame(); });
+// Counts the file system's calls that can change a file or a folder (all but the console's
+// writes), so that the data folder is looked at only after one: reading it every frame costs a
+// tenth of a drag frame on a slow phone. Without a counter (-1), every frame looks.
+EM_JS(void, vorn_count_file_changes, (), {
+  if (typeof FS !== "object") return;
+  Module.vornFileChanges = 0;
+  const changing = ["write", "truncate", "ftruncate", "rename", "unlink", "rmdir", "mknod",
+                    "symlink", "chmod", "fchmod", "utime"];
+  for (const name of changing) {
+    const call = FS[name];
+    if (typeof call !== "function") continue;
+    FS[name] = function(first) {
+      const toConsole = name === "write" && first && typeof first.path === "string" &&
+                      first.path.startsWith("/dev/");
+      if (!toConsole) Module.vornFileChanges++;
+      return call.apply(this, arguments);
+    };
+  }
+});
+EM_JS(double, vorn_file_changes, (), {
+  return Module.vornFileChanges === undefined ? -1 : Module.vornFileChanges;
+});
 EM_JS(void, vorn_ended, (), { Module.vornEnded(); });
 // One whole line to the console: stdout would hand it to the page a character at a time.
 EM_JS(void, vorn_print_line, (const char* line), { out(UTF8ToString(line)); });
@@ -52,6 +74,7 @@ struct WebApp {
   Entry entry = Entry::None;
   int preparedFrames = 0;
   bool ended = false;
+  double fileChangesSeen = -2;  // none seen yet: the first frame looks at the data folder
   PageDescription described;
   int framesSinceDescribed = 0;
   // The main thread's work in our frames since the last report, for the measurements.
@@ -67,6 +90,9 @@ WebApp& App() {
 void Persist() {
   WebApp& a = App();
   a.backend->webBridge().FlushPlan();
+  const double changes = vorn_file_changes();
+  if (changes >= 0 && changes == a.fileChangesSeen) return;
+  a.fileChangesSeen = changes;
   if (a.store->Changed()) vorn_persist();
 }
 
@@ -309,6 +335,7 @@ EMSCRIPTEN_KEEPALIVE void vorn_frame_report() {
 int main(int argc, char** argv) {
   // The loop first: SDL's renderer sets its timing on it.
   emscripten_set_main_loop(Frame, 0, 0);
+  vorn_count_file_changes();
   WebApp& a = App();
   AppLaunch launch{kAssetDir, kDataDir, argc > 1 ? argv[1] : ""};
   launch.listener = PrintLine;
