@@ -84,7 +84,11 @@ void SdlRenderer::Draw(const DrawList& list) {
   SDL_SetRenderDrawColor(renderer_, ToByte(list.clear.r), ToByte(list.clear.g),
                          ToByte(list.clear.b), ToByte(list.clear.a));
   SDL_RenderClear(renderer_);
+  // Most items share one clip (the visible area): it is set again only when it changes, so
+  // that the GPU gets a clip change per change, not two per item.
+  std::optional<SDL_Rect> clipped;
   for (const DrawItem& item : list.items) {
+    std::optional<SDL_Rect> clip;
     if (item.clip) {
       const RectF& c = *item.clip;
       const int x0 = static_cast<int>(std::lround(c.x));
@@ -93,8 +97,13 @@ void SdlRenderer::Draw(const DrawList& list) {
                        static_cast<int>(std::lround(c.y + c.h)) - y0};
       // An empty clip shows nothing; SDL would take it as no clip at all.
       if (r.w <= 0 || r.h <= 0) continue;
-      SDL_RenderSetClipRect(renderer_, &r);
+      clip = r;
     }
+    const bool same = clip.has_value() == clipped.has_value() &&
+                      (!clip || (clip->x == clipped->x && clip->y == clipped->y &&
+                                 clip->w == clipped->w && clip->h == clipped->h));
+    if (!same) SDL_RenderSetClipRect(renderer_, clip ? &*clip : nullptr);
+    clipped = clip;
     switch (item.kind) {
       case DrawItem::Kind::Picture:
         DrawPicture(item);
@@ -106,8 +115,8 @@ void SdlRenderer::Draw(const DrawList& list) {
         DrawText(item);
         break;
     }
-    if (item.clip) SDL_RenderSetClipRect(renderer_, nullptr);
   }
+  if (clipped) SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
 bool SdlRenderer::Prepare(const DrawList& list, double seconds) {
@@ -437,7 +446,7 @@ SdlRenderer::TextPicture SdlRenderer::TextTexture(const DrawItem& item) {
   // Preparing a screen makes every text at its own size.
   if (const std::optional<TextExtent> scaled = preparing_ ? std::nullopt : ScaledFit(item, drawn)) {
     double stretch = 0;
-    const Texture* s = NearSize(lookKey, *scaled, &stretch);
+    const Texture* s = NearSize(drawn, *scaled, &stretch);
     if (s && (stretch <= kMaxStretch / 2 || textsDrawnThisFrame_ >= textsPerFrame_))
       return {s, static_cast<float>(scaled->w), static_cast<float>(scaled->h)};
   }
@@ -456,7 +465,7 @@ SdlRenderer::TextPicture SdlRenderer::TextTexture(const DrawItem& item) {
   // this one is stretched to this size until a later frame draws it.
   const bool drawnLately = drawn.lastDrawn > 0 && frame_ - drawn.lastDrawn < kRedrawAfterFrames;
   if (!preparing_ && fit.size && (textsDrawnThisFrame_ >= textsPerFrame_ || drawnLately)) {
-    if (const Texture* s = NearSize(lookKey, *fit.size))
+    if (const Texture* s = NearSize(drawn, *fit.size))
       return {s, static_cast<float>(fit.size->w), static_cast<float>(fit.size->h)};
   }
   TTF_Font* font = Font(item.font, fit.px);
@@ -476,8 +485,9 @@ SdlRenderer::TextPicture SdlRenderer::TextTexture(const DrawItem& item) {
   if (!t) return {};
   drawn.lastDrawn = frame_;
   // Only the sizes still kept: the others were freed to keep within the budget.
-  std::erase_if(drawn.keys, [&](const std::string& k) { return !textures_.count(k) || k == key; });
-  drawn.keys.push_back(key);
+  std::erase_if(drawn.sizes,
+                [&](const DrawnSize& d) { return !textures_.count(d.key) || d.key == key; });
+  drawn.sizes.push_back({key, t->w, t->h});
   return {t, static_cast<float>(t->w), static_cast<float>(t->h)};
 }
 
@@ -503,31 +513,31 @@ std::optional<TextExtent> SdlRenderer::ScaledFit(const DrawItem& item, TextSizes
                     std::max(1, static_cast<int>(std::lround(drawn.fitSize->h * k)))};
 }
 
-const SdlRenderer::Texture* SdlRenderer::NearSize(const std::string& lookKey, TextExtent size,
+const SdlRenderer::Texture* SdlRenderer::NearSize(TextSizes& drawn, TextExtent size,
                                                   double* stretchOut) {
-  auto known = textSizes_.find(lookKey);
-  if (known == textSizes_.end()) return nullptr;
-  Texture* best = nullptr;
-  double bestStretch = kMaxStretch;
-  std::vector<std::string>& keys = known->second.keys;
-  for (auto k = keys.begin(); k != keys.end();) {
-    auto it = textures_.find(*k);
+  // The sizes are compared as kept beside the keys; only the one picked is looked up, and one
+  // freed since to keep within the budget is forgotten and the next best picked.
+  for (;;) {
+    auto best = drawn.sizes.end();
+    double bestStretch = kMaxStretch;
+    for (auto d = drawn.sizes.begin(); d != drawn.sizes.end(); ++d) {
+      const double stretch = std::max(std::fabs(std::log(static_cast<double>(d->w) / size.w)),
+                                      std::fabs(std::log(static_cast<double>(d->h) / size.h)));
+      if (stretch <= bestStretch) {
+        best = d;
+        bestStretch = stretch;
+      }
+    }
+    if (best == drawn.sizes.end()) return nullptr;
+    auto it = textures_.find(best->key);
     if (it == textures_.end()) {
-      k = keys.erase(k);
+      drawn.sizes.erase(best);
       continue;
     }
-    const double stretch =
-        std::max(std::fabs(std::log(static_cast<double>(it->second.w) / size.w)),
-                 std::fabs(std::log(static_cast<double>(it->second.h) / size.h)));
-    if (stretch <= bestStretch) {
-      best = &it->second;
-      bestStretch = stretch;
-    }
-    ++k;
+    it->second.lastUsed = frame_;
+    if (stretchOut) *stretchOut = bestStretch;
+    return &it->second;
   }
-  if (best) best->lastUsed = frame_;
-  if (stretchOut) *stretchOut = bestStretch;
-  return best;
 }
 
 SdlRenderer::Fit SdlRenderer::FitText(const DrawItem& item, const std::string& shape, int wrap,

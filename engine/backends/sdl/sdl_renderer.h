@@ -93,7 +93,8 @@ class SdlRenderer {
   Fit FitText(const DrawItem& item, const std::string& shape, int wrap, int align);
   // The texture of the same text in the same look drawn at a size near `size`, if there is one.
   // `stretch`, if given, gets how far it is off (the larger of the two sizes' log ratios).
-  const Texture* NearSize(const std::string& lookKey, TextExtent size, double* stretch = nullptr);
+  struct TextSizes;
+  const Texture* NearSize(TextSizes& drawn, TextExtent size, double* stretch = nullptr);
   // While preparing: goes on decoding and uploading the baked picture `file` as `key` until the
   // deadline; the texture once it is whole.
   // `bakedWidth` becomes 0 when the file cannot be read: the SVG is drawn instead.
@@ -139,8 +140,12 @@ class SdlRenderer {
   std::unordered_map<std::string, Fit> fitted_;
   // The textures of each text drawn, by its look (face, direction, alignment, text), and the
   // frame it was last drawn in.
+  struct DrawnSize {
+    std::string key;
+    int w = 0, h = 0;
+  };
   struct TextSizes {
-    std::vector<std::string> keys;
+    std::vector<DrawnSize> sizes;
     std::uint64_t lastDrawn = 0;
     // Its font size and box the first time it was seen in a frame, and in which frame.
     std::uint64_t seenFrame = 0;
