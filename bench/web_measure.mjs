@@ -29,8 +29,9 @@ const mb = (n) => (n / 1e6).toFixed(2);
 const ms = (x) => (Number.isFinite(x) ? x.toFixed(x < 10 ? 2 : 0) : "-");
 const brotli = (body) => brotliCompressSync(body, { params: { [constants.BROTLI_PARAM_QUALITY]: 9 } }).length;
 
-// What the bundle holds, each file compressed on its own (the packed data file is split into the
-// files it carries, as its loader lists them in vorn.js).
+// What the bundle holds, each file compressed on its own (the packed data files are split into
+// the files they carry, as their lists name them: vorn.data's loader in vorn.js, and
+// vorn-sounds.json).
 function bundleContents(dir) {
   const kinds = new Map();
   const add = (kind, raw, br) => {
@@ -62,7 +63,7 @@ function bundleContents(dir) {
       total += body.length;
       const br = name.endsWith(".png") ? body.length : brotli(body);
       served += br;
-      if (name === "vorn.data") continue;
+      if (name === "vorn.data" || name === "vorn-sounds.data") continue;
       add(kindOf(relative(dir, file)), body.length, br);
     }
   };
@@ -72,6 +73,13 @@ function bundleContents(dir) {
   for (const m of loader.matchAll(/"filename":\s*"\/([^"]+)",\s*"start":\s*(\d+),\s*"end":\s*(\d+)/g)) {
     const part = data.subarray(Number(m[2]), Number(m[3]));
     add(kindOf(m[1]), part.length, brotli(part));
+  }
+  if (existsSync(join(dir, "vorn-sounds.json"))) {
+    const sounds = readFileSync(join(dir, "vorn-sounds.data"));
+    for (const f of JSON.parse(readFileSync(join(dir, "vorn-sounds.json"), "utf8")).files) {
+      const part = sounds.subarray(f.start, f.end);
+      add(kindOf(f.filename.slice(1)), part.length, brotli(part));
+    }
   }
   return { kinds, total, served };
 }

@@ -2,10 +2,11 @@
 //
 //   node web/export.mjs --root BUNDLE --out DIR
 //
-// The app's three large files get their content's hash in their names (so a host may keep them
-// for a year), the service worker's list names them so, each compressible file gets a .br and a
-// .gz beside it, and two header files say what every response carries: `_headers` (read by
-// Netlify and Cloudflare Pages) and `_nginx.conf` (to include in an nginx server block).
+// The app's large files (code, data, the sounds' package and its list) get their content's hash
+// in their names (so a host may keep them for a year), the service worker's list names them so,
+// each compressible file gets a .br and a .gz beside it, and two header files say what every
+// response carries: `_headers` (read by Netlify and Cloudflare Pages) and `_nginx.conf` (to
+// include in an nginx server block).
 // DIR must be missing, empty, or an earlier export.
 import { execFileSync } from "node:child_process";
 import { createHash } from "node:crypto";
@@ -16,7 +17,7 @@ import { COMPRESSIBLE, IMMUTABLE, REVALIDATE, SECURITY_HEADERS, TYPES } from "./
 
 const here = new URL(".", import.meta.url).pathname;
 const MARK = ".vorn-export";
-const HASHED = ["vorn.js", "vorn.wasm", "vorn.data"];
+const HASHED = ["vorn.js", "vorn.wasm", "vorn.data", "vorn-sounds.data", "vorn-sounds.json"];
 // Written for the host, not served to the page.
 const HOST_FILES = ["_headers", "_nginx.conf", MARK];
 

@@ -75,6 +75,8 @@ struct WebApp {
   int preparedFrames = 0;
   bool ended = false;
   double fileChangesSeen = -2;  // none seen yet: the first frame looks at the data folder
+  bool hidden = false;
+  bool soundsCame = false;  // the page has put them in place; taken once the tab is shown
   PageDescription described;
   int framesSinceDescribed = 0;
   // The main thread's work in our frames since the last report, for the measurements.
@@ -195,7 +197,18 @@ void Frame() {
   if (!a.firstFrameShown) {
     a.firstFrameShown = true;
     vorn_first_frame();
+  } else {
+    a.backend->sdl().OpenSound();  // once, in the frame after the first (no frame runs hidden)
   }
+}
+
+// The sounds in place: the device opened (decoding them ahead needs its format) and the gate
+// told. Not while the tab is in the background, where no sound may start.
+void TakeSounds() {
+  WebApp& a = App();
+  if (!a.soundsCame || a.hidden || a.backend->gate().soundsHere()) return;
+  a.backend->sdl().OpenSound();
+  a.backend->gate().SoundsArrived();
 }
 
 void PrintLine(const eng::TraceEvent& e) {
@@ -220,7 +233,9 @@ EMSCRIPTEN_KEEPALIVE void vorn_set_hidden(int hidden) {
   WebApp& a = App();
   if (!a.engine || a.ended) return;
   a.engine->SetPaused(hidden != 0);
+  a.hidden = hidden != 0;
   if (hidden == 0) a.lastMs = emscripten_get_now();
+  TakeSounds();
   Persist();
 }
 
@@ -235,6 +250,14 @@ EMSCRIPTEN_KEEPALIVE void vorn_audio_unlocked() {
   if (!a.engine || a.ended || a.backend->gate().unlocked()) return;
   a.backend->gate().Unlock();
   a.engine->log().Info("Sound unlocked by the first touch");
+}
+
+// The page has put the sounds and the music in place.
+EMSCRIPTEN_KEEPALIVE void vorn_sounds_arrived() {
+  WebApp& a = App();
+  if (!a.backend || a.ended) return;
+  a.soundsCame = true;
+  TakeSounds();
 }
 
 // The page's answers to ClipDecoder's requests.

@@ -119,6 +119,22 @@ TEST_F(SdlAudioTest, AMissingFilePlaysNothingWithOneLogLine) {
   EXPECT_EQ(log_.size(), 1u);
 }
 
+// The browser opens the device after its first frame: until then the mixer is silent, as with no
+// device, and gives no format to decode for.
+TEST_F(SdlAudioTest, OpenedLaterItIsSilentUntilThen) {
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  SdlAudio audio(logger_, SdlAudio::kBufferFrames, SdlAudio::Opening::Later);
+  EXPECT_FALSE(audio.isOpen());
+  EXPECT_EQ(audio.format().frequency, 0);
+  EXPECT_FALSE(audio.Play(clips_[0], 1, false));
+  audio.Open();
+  audio.Open();  // a second call changes nothing
+  ASSERT_TRUE(audio.isOpen()) << (log_.empty() ? "" : log_[0]);
+  EXPECT_GT(audio.format().frequency, 0);
+  EXPECT_TRUE(audio.Play(clips_[0], 1, false));
+  EXPECT_TRUE(log_.empty());
+}
+
 TEST_F(SdlAudioTest, WithoutASoundDeviceItRunsSilent) {
   ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
   SdlAudio audio(logger_);

@@ -145,6 +145,60 @@ TEST(AudioGate, MusicThatCannotBeDecodedAheadStartsAnyway) {
   EXPECT_EQ(loader.inFrame, std::vector<std::string>{kMusic.file});
 }
 
+// The sound files come after the first frame. Until they are in place no sound is played, after
+// the touch too (played when its file came, it would come late); music waits for the files, then
+// for its decoding, and starts at the volume the app last gave it.
+TEST(AudioGate, UntilTheSoundsComeNothingPlaysAndTheMusicWaitsForThem) {
+  struct Case {
+    const char* what;
+    bool touchFirst;
+  };
+  for (const Case c :
+       {Case{"touched before the sounds came", true}, Case{"touched after", false}}) {
+    SCOPED_TRACE(c.what);
+    FakeMixer mixer;
+    FakeLoader loader;
+    AudioGate gate(mixer, &loader);
+    gate.AwaitSounds();
+    const int music = gate.Play(kMusic, 0.8f, true).value_or(-1);
+    EXPECT_GE(music, 0);
+    EXPECT_TRUE(loader.requested.empty()) << "nothing to decode before its file is there";
+    if (c.touchFirst) gate.Unlock();
+    EXPECT_FALSE(gate.Play(kName, 1, false));
+    gate.SetVolume(music, 0.5f);
+    gate.SoundsArrived();
+    EXPECT_TRUE(gate.soundsHere());
+    EXPECT_EQ(loader.requested, std::vector<std::string>{kMusic.file});
+    EXPECT_TRUE(mixer.calls.empty());
+    loader.ready.insert(kMusic.file);
+    gate.ClipArrived(kMusic.file);
+    if (!c.touchFirst) {
+      EXPECT_TRUE(mixer.calls.empty()) << "still no sound before the touch";
+      gate.Unlock();
+    }
+    EXPECT_EQ(mixer.calls, std::vector<std::string>{"play music/home 0.500000 loop"});
+    EXPECT_TRUE(gate.Play(kName, 1, false));
+    EXPECT_EQ(mixer.calls.back(), "play names/001 1.000000");
+  }
+}
+
+// Music of a screen left before the sounds came is not heard when they come; that of the screen
+// the child is on starts at once when nothing has to be decoded.
+TEST(AudioGate, OnlyTheMusicStillPlayingStartsWhenTheSoundsCome) {
+  FakeMixer mixer;
+  AudioGate gate(mixer);
+  gate.AwaitSounds();
+  gate.Unlock();
+  const eng::AudioClip cards{"music/flashcards", "/assets/audio/music/flashcards.ogg", 30};
+  const int left = gate.Play(kMusic, 1, true).value_or(-1);
+  (void)gate.Play(cards, 1, true);
+  gate.Stop(left);
+  EXPECT_EQ(gate.heldVoices(), 1);
+  gate.SoundsArrived();
+  gate.SoundsArrived();  // a second call changes nothing
+  EXPECT_EQ(mixer.calls, std::vector<std::string>{"play music/flashcards 1.000000 loop"});
+}
+
 // The browser's mixer is the desktop's: the duck under a voice must reach it through the gate,
 // also before the touch, so that held music starts under the duck in force.
 TEST(AudioGate, TheDuckReachesTheMixerBeforeAndAfterTheTouch) {

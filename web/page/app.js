@@ -183,13 +183,16 @@
   const unlockEvents = ["pointerdown", "pointerup", "touchstart", "touchend", "keydown"];
   function unlockSound() {
     trapBack();
-    if (soundUnlocked || !ready) return;
+    if (!ready) return;
     const ctx = Module.SDL2 && Module.SDL2.audioContext;
     const done = () => {
-      if (soundUnlocked) return;
-      soundUnlocked = true;
-      call("vorn_audio_unlocked");
-      for (const t of unlockEvents) window.removeEventListener(t, unlockSound, true);
+      if (!soundUnlocked) {
+        soundUnlocked = true;
+        call("vorn_audio_unlocked");
+      }
+      // The app makes its sound device after its first frame: a touch before that unlocks the
+      // app, and the next touch still resumes the device if the browser made it suspended.
+      if (ctx) for (const t of unlockEvents) window.removeEventListener(t, unlockSound, true);
     };
     if (!ctx || ctx.state === "running") done();
     else ctx.resume().then(done, () => {});
@@ -277,7 +280,7 @@
       started = true;
       progress(1);
       splash.hidden = true;
-      keepOffline();
+      loadSounds();
     },
     // What a screen reader says of the app, and the page's language, follow the app.
     vornDescribe: (language, label) => {
@@ -302,9 +305,20 @@
     },
   };
 
-  // Kept for the next visit with no network. The worker is registered once the app has drawn,
-  // when everything it keeps has already been fetched, so that it takes the files from the
-  // browser's cache (revalidated) instead of downloading them again.
+  // The sounds and the music, fetched once the app has drawn (web/page/sounds.js). Without them
+  // the app plays on in silence.
+  function loadSounds() {
+    Module.vornLoadSounds()
+      .then(
+        () => console.log(JSON.stringify({ kind: "page", state: "sounds" })),
+        (e) => console.warn("The sounds could not be loaded (" + e + "); the app plays without them")
+      )
+      .then(keepOffline);
+  }
+
+  // Kept for the next visit with no network. The worker is registered once the app has drawn and
+  // its sounds have come, when everything it keeps has already been fetched, so that it takes the
+  // files from the browser's cache (revalidated) instead of downloading them again.
   function keepOffline() {
     if (!("serviceWorker" in navigator)) {
       if (!window.isSecureContext) console.warn("No offline copy: this address is not https");

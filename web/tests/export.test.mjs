@@ -104,6 +104,7 @@ test("the exported folder, served as it is, plays the app", async () => {
   try {
     const app = await AppPage.open(browser, origin);
     await app.waitFor((l) => l.kind === "screen_view" && l.name === "Homepage");
+    await app.waitFor((l) => l.kind === "page" && l.state === "sounds");  // fetched after the first frame
     const fetched = await app.page.evaluate(() => performance.getEntriesByType("resource").map((e) => new URL(e.name).pathname));
     for (const hashed of Object.values(names)) assert.ok(fetched.includes(`/${hashed}`), `fetched ${hashed}`);
     assertClean(app);

@@ -112,6 +112,40 @@ test("a file that fails shows a message in both languages; Try again loads the a
   });
 });
 
+test("the app draws before its sounds come and decodes its music once they have; without them it plays on in silence", async () => {
+  await withServer(async (origin) => {
+    const { app, release } = await openHolding(origin, (url) => url.endsWith("/vorn-sounds.data"));
+    try {
+      await app.page.waitForSelector("#splash", { hidden: true });
+      await app.waitFor((l) => l.kind === "screen_view" && l.name === "Homepage");
+      assert.deepEqual(app.lines.filter((l) => l.kind === "decode"), [], "nothing decoded before the sounds come");
+      const from = app.lines.length;
+      release();
+      await app.waitFor((l) => l.kind === "page" && l.state === "sounds", { from });
+      const music = await app.waitFor((l) => l.kind === "decode" && /\/music\/home\.ogg$/.test(l.file), { from });
+      assert.equal(music.where, "ahead");
+      assertClean(app);
+    } finally {
+      await app.page.close();
+    }
+  });
+  await withServer(async (origin) => {
+    const { app } = await openHolding(origin, (url) => (url.endsWith("/vorn-sounds.data") ? "fail" : null));
+    try {
+      await app.waitFor((l) => l.kind === "screen_view" && l.name === "Homepage");
+      const from = app.lines.length;
+      await app.tap("Canvas/FlashCardButton");
+      await app.waitFor((l) => l.kind === "log" && l.text === "Sound unlocked by the first touch", { from });
+      await app.waitFor((l) => l.kind === "screen_view" && l.name === "Flash Cards", { from });
+      assert.equal(await visible(app.page, "#failure"), false, "no failure message once the app runs");
+      assert.deepEqual(app.lines.filter((l) => l.kind === "decode"), [], "nothing to decode");
+      assert.deepEqual(app.foreign, []);
+    } finally {
+      await app.page.close();
+    }
+  });
+});
+
 test("a browser without WebAssembly is told so, in both languages", async () => {
   await withServer(async (origin) => {
     const app = await AppPage.open(browser, origin, {

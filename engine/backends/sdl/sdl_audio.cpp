@@ -17,8 +17,16 @@ int MixerVolume(float volume) {
 }
 }  // namespace
 
-SdlAudio::SdlAudio(LogFn log, int bufferFrames) : log_(std::move(log)) {
+SdlAudio::SdlAudio(LogFn log, int bufferFrames, Opening opening)
+    : log_(std::move(log)), bufferFrames_(bufferFrames) {
   channelVoice_.fill(-1);
+  for (auto& g : duckNow_) g.store(1);
+  if (opening == Opening::Now) Open();
+}
+
+void SdlAudio::Open() {
+  if (tried_) return;
+  tried_ = true;
   if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       if (log_) log_(std::string("No sound device (") + SDL_GetError() + "): running silent");
@@ -27,7 +35,7 @@ SdlAudio::SdlAudio(LogFn log, int bufferFrames) : log_(std::move(log)) {
     ownsSubsystem_ = true;
   }
   Mix_Init(MIX_INIT_OGG);
-  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, bufferFrames) != 0) {
+  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, bufferFrames_) != 0) {
     if (log_) log_(std::string("No sound device (") + Mix_GetError() + "): running silent");
     return;
   }
@@ -35,7 +43,6 @@ SdlAudio::SdlAudio(LogFn log, int bufferFrames) : log_(std::move(log)) {
   Mix_AllocateChannels(kChannels);
   Uint16 format = 0;
   Mix_QuerySpec(&rate_, &format, &outputChannels_);
-  for (auto& g : duckNow_) g.store(1);
 }
 
 SdlAudio::~SdlAudio() {

@@ -37,7 +37,12 @@ class SdlAudio : public AudioDevice {
   static constexpr double kDuckDownSeconds = 0.05;
   static constexpr double kDuckUpSeconds = 0.3;
 
-  explicit SdlAudio(LogFn log = {}, int bufferFrames = kBufferFrames);
+  enum class Opening { Now, Later };
+  // Later: the device is opened by Open(), and until then the mixer is silent, as with none.
+  explicit SdlAudio(LogFn log = {}, int bufferFrames = kBufferFrames,
+                    Opening opening = Opening::Now);
+  // Opens the sound device, once; silent, with one log line, when there is none.
+  void Open();
   ~SdlAudio() override;
   SdlAudio(const SdlAudio&) = delete;
   SdlAudio& operator=(const SdlAudio&) = delete;
@@ -86,6 +91,8 @@ class SdlAudio : public AudioDevice {
   static void DuckMusic(int channel, void* stream, int bytes, void* self);
 
   LogFn log_;
+  int bufferFrames_;
+  bool tried_ = false;
   bool ownsSubsystem_ = false;
   bool open_ = false;
   bool paused_ = false;

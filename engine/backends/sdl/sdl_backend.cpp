@@ -97,7 +97,9 @@ Result<void> SdlBackend::Start(SdlOptions& options) {
     return Failure{"cannot draw in the window: " + why};
   }
   if (!renderer_) renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, assets_, log_);
-  audio_ = std::make_unique<SdlAudio>(log_);
+  audio_ = std::make_unique<SdlAudio>(
+      log_, SdlAudio::kBufferFrames,
+      options.openSoundLater ? SdlAudio::Opening::Later : SdlAudio::Opening::Now);
   started_ = true;
   return {};
 }

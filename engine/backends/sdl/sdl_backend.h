@@ -37,6 +37,9 @@ struct SdlOptions {
   // a device pixel ratio), the software fallback draws into a surface of the window's pixel size
   // and hands each finished frame here instead.
   std::function<void(const SDL_Surface&)> showSoftwareFrame;
+  // The sound device is opened by OpenSound() rather than with the window (in a browser, making
+  // it costs the first frame tens of milliseconds on a slow phone).
+  bool openSoundLater = false;
 };
 
 // A real window with sound: SDL2, SDL_ttf, SDL_image, SDL_mixer, what every platform built on
@@ -65,6 +68,7 @@ class SdlBackend : public Backend {
 
   [[nodiscard]] SDL_Window* window() const { return window_; }
   [[nodiscard]] SdlAudio& mixer() { return *audio_; }
+  void OpenSound() { audio_->Open(); }
   [[nodiscard]] SdlRenderer& renderer() { return *renderer_; }
 
   // 720 x 1280 scaled down, 9:16 kept, to fit 90 % of a usable height; 0 leaves it as it is.

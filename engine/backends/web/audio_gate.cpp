@@ -1,6 +1,13 @@
 #include "engine/backends/web/audio_gate.h"
 
 eng::Result<int> AudioGate::Play(const eng::AudioClip& clip, float volume, bool loop) {
+  if (!soundsHere_) {
+    // A sound played when its file comes would come late: only the music waits.
+    if (!loop) return eng::Failure{"the sounds have not come yet"};
+    const int id = nextHeld_++;
+    held_[id] = {clip, volume, -1, true};
+    return id;
+  }
   const bool decoded = !loader_ || loader_->Ready(clip.file);
   if (unlocked_ && (!loop || decoded)) {
     if (!decoded) loader_->DecodingInFrame(clip.file);
@@ -42,6 +49,20 @@ void AudioGate::Unlock() {
   unlocked_ = true;
   for (auto& [id, h] : held_)
     if (h.voice < 0 && !h.waiting) Start(h);
+}
+
+void AudioGate::SoundsArrived() {
+  if (soundsHere_) return;
+  soundsHere_ = true;
+  for (auto& [id, h] : held_) {
+    if (!h.waiting) continue;
+    if (loader_ && !loader_->Ready(h.clip.file)) {
+      loader_->Request(h.clip.file);
+      continue;
+    }
+    h.waiting = false;
+    if (unlocked_) Start(h);
+  }
 }
 
 void AudioGate::ClipArrived(const std::string& file) {

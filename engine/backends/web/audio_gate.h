@@ -36,6 +36,11 @@ class AudioGate : public eng::AudioDevice {
 
   void Unlock();
   [[nodiscard]] bool unlocked() const { return unlocked_; }
+  // The sound files are not in place yet (the page fetches them after the first frame): until
+  // SoundsArrived, a sound is not played, as with no sound device, and music is held for them.
+  void AwaitSounds() { soundsHere_ = false; }
+  void SoundsArrived();
+  [[nodiscard]] bool soundsHere() const { return soundsHere_; }
   [[nodiscard]] int heldVoices() const { return static_cast<int>(held_.size()); }
   // The loader's answer for FILE: held music of it starts now if sound is unlocked. A clip that
   // could not be decoded ahead starts too: the mixer decodes it itself.
@@ -48,13 +53,14 @@ class AudioGate : public eng::AudioDevice {
     eng::AudioClip clip;
     float volume = 1;
     int voice = -1;        // the mixer's handle once started
-    bool waiting = false;  // for its clip to be decoded
+    bool waiting = false;  // for its clip to come and be decoded
   };
   void Start(Held& h);
 
   eng::AudioDevice& inner_;
   ClipLoader* loader_;
   bool unlocked_ = false;
+  bool soundsHere_ = true;
   int nextHeld_ = kHeldBase;
   std::map<int, Held> held_;
 };

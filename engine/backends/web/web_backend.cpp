@@ -30,11 +30,14 @@ EM_JS(void, vorn_show_pixels, (const unsigned char* pixels, int w, int h, int pi
 });
 // clang-format on
 
-eng::SdlOptions WithCanvasFallback(eng::SdlOptions options) {
+eng::SdlOptions InThePage(eng::SdlOptions options) {
   options.showSoftwareFrame = [](const SDL_Surface& frame) {
     vorn_show_pixels(static_cast<const unsigned char*>(frame.pixels), frame.w, frame.h,
                      frame.pitch);
   };
+  // No sound plays before the first touch, nor before the sounds have come after the first
+  // frame: the device can wait for that frame (web_main opens it).
+  options.openSoundLater = true;
   return options;
 }
 
@@ -45,7 +48,7 @@ eng::Result<std::unique_ptr<WebBackend>> WebBackend::Open(
     const std::vector<std::string>& allowedUrls) {
   std::unique_ptr<WebBackend> backend(new WebBackend(options, dataDir, allowedUrls));
   eng::Result<std::unique_ptr<eng::SdlBackend>> sdl =
-      eng::SdlBackend::Open(WithCanvasFallback(options), backend->bridge_);
+      eng::SdlBackend::Open(InThePage(options), backend->bridge_);
   if (!sdl) return eng::Failure{sdl.error()};
   backend->Attach(std::move(sdl).value());
   return backend;
@@ -62,4 +65,5 @@ void WebBackend::Attach(std::unique_ptr<eng::SdlBackend> sdl) {
   decoder_ = std::make_unique<ClipDecoder>(
       sdl_->mixer(), [this](const std::string& file) { gate_->ClipArrived(file); });
   gate_ = std::make_unique<AudioGate>(sdl_->audio(), decoder_.get());
+  gate_->AwaitSounds();  // the page fetches them after the first frame
 }
