@@ -5,6 +5,8 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 
 #include "bench/bench_support.h"
@@ -88,6 +90,46 @@ void BM_EnterFlashCardsAndDraw(benchmark::State& state) {
   state.counters["resident_added_MB"] = added / static_cast<double>(state.iterations()) / 1e6;
 }
 BENCHMARK(BM_EnterFlashCardsAndDraw)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Entering the screen as the browser does: the frame that builds the deck and the frame that
+// starts it, then its first picture made a slice per frame (as many slices of the browser's
+// 12 ms as it takes) and drawn. The longest slice is what a frame of the page then costs.
+void BM_EnterFlashCardsInSlices(benchmark::State& state) {
+  const TextDrawing text;
+  double slices = 0, longestMs = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    HeadlessSession s(BenchOptions("1_Homepage"));
+    ShowHome(s);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+    {
+      eng::SdlRenderer renderer(sdl, s.engine().assets());
+      renderer.Draw(s.engine().BuildDrawList());
+      s.engine().LoadScene("2_FlashCard");
+      state.ResumeTiming();
+      s.Frame();
+      s.Frame();
+      const eng::DrawList list = s.engine().BuildDrawList();
+      for (bool ready = false; !ready;) {
+        const auto started = std::chrono::steady_clock::now();
+        ready = renderer.Prepare(list, 0.012);
+        const std::chrono::duration<double, std::milli> took =
+            std::chrono::steady_clock::now() - started;
+        longestMs = std::max(longestMs, took.count());
+        ++slices;
+      }
+      renderer.Draw(list);
+      state.PauseTiming();
+    }
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(surface);
+    state.ResumeTiming();
+  }
+  state.counters["slices"] = slices / static_cast<double>(state.iterations());
+  state.counters["longest_slice_ms"] = longestMs;
+}
+BENCHMARK(BM_EnterFlashCardsInSlices)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // A finger held on the deck of an open flash-card screen, swept back and forth a frame at a
 // time.

@@ -4,8 +4,8 @@
 //   - what the bundle holds by kind (fonts, pictures, sounds, code), compressed as served;
 //   - bytes over the wire on a first visit and on a second one with nothing changed;
 //   - navigation to the first drawn frame, cold (new profile) and warm (offline copy in place);
-//   - the longest main-thread task on the first touch and on entering the flash cards, and the
-//     p95 frame interval while the curtain moves;
+//   - the longest main-thread task on the first touch, on entering the flash cards, on going
+//     back home and on entering the mini game, and the p95 frame interval while the curtain moves;
 //   - per frame while dragging the cards: our frame (input, step, drawing), every main-thread
 //     task of the page, the longest task and the p95 frame interval.
 // Medians of RUNS (default 5).
@@ -225,17 +225,27 @@ async function touchAndEntry(browser, origin, rate) {
     await sleep(1000);
   });
   await sleep(1000);
-  let intervals = [];
-  const entry = await traced(page, async () => {
-    await startFrames(page);
-    const from = app.lines.length;
-    await app.tap("Canvas/FlashCardButton");
-    await app.waitFor((l) => l.kind === "screen_view" && l.name === "Flash Cards", { from });
-    await sleep(1500);
-    intervals = await stopFrames(page);
-  });
+  // A screen entered from a tap (or the back key): its longest task and the frame intervals from
+  // the tap until the curtain has opened.
+  const enter = async (go, view) => {
+    let intervals = [];
+    const tasks = await traced(page, async () => {
+      await startFrames(page);
+      const from = app.lines.length;
+      await go();
+      await app.waitFor((l) => l.kind === "screen_view" && l.name === view, { from });
+      await sleep(1500);
+      intervals = await stopFrames(page);
+    });
+    await sleep(1000);
+    return { ...tasks, curtainP95: p95(intervals) };
+  };
+  const back = () => page.evaluate(() => Module._vorn_back_key());
+  const entry = await enter(() => app.tap("Canvas/FlashCardButton"), "Flash Cards");
+  const home = await enter(back, "Homepage");
+  const game = await enter(() => app.tap("Canvas/MiniGameButton"), "Mini Game");
   await context.close();
-  return { touch, entry, curtainP95: p95(intervals) };
+  return { touch, entry, curtainP95: entry.curtainP95, home, game };
 }
 
 async function dragApp(browser, origin, rate) {
@@ -313,6 +323,8 @@ try {
     for (let i = 0; i < Math.min(runs, 3); ++i) te.push(await touchAndEntry(browser, app.origin, rate));
     console.log(`  first touch: longest task ${ms(median(te.map((x) => x.touch.longest)))} ms (of ${te.map((x) => ms(x.touch.longest)).join(", ")})`);
     console.log(`  entering the flash cards: longest task ${ms(median(te.map((x) => x.entry.longest)))} ms (of ${te.map((x) => ms(x.entry.longest)).join(", ")}), p95 frame interval while the curtain moves ${ms(median(te.map((x) => x.curtainP95)))} ms`);
+    for (const [what, key] of [["back home from the flash cards", "home"], ["entering the mini game", "game"]])
+      console.log(`  ${what}: longest task ${ms(median(te.map((x) => x[key].longest)))} ms (of ${te.map((x) => ms(x[key].longest)).join(", ")}), p95 frame interval ${ms(median(te.map((x) => x[key].curtainP95)))} ms`);
     const d = await dragApp(browser, app.origin, rate);
     const df = floor ? await dragFloor(browser, floor.origin, rate) : { all: NaN, longest: NaN, p95: NaN };
     console.log(`  dragging the cards, per frame: our frame ${ms(d.ours)} ms, main thread ${ms(d.all)} ms (floor ${ms(df.all)}), longest task ${ms(d.longest)} ms (floor ${ms(df.longest)}), p95 frame interval ${ms(d.p95)} ms (floor ${ms(df.p95)})`);
