@@ -28,6 +28,18 @@ constexpr int kBandRows = 32;
 // both directions: the same lines, a little larger or smaller.
 constexpr double kMaxStretch = 0.1;
 
+// A clip in whole pixels, as SDL takes it.
+SDL_Rect PixelRect(const RectF& c) {
+  const int x0 = static_cast<int>(std::lround(c.x));
+  const int y0 = static_cast<int>(std::lround(c.y));
+  return {x0, y0, static_cast<int>(std::lround(c.x + c.w)) - x0,
+          static_cast<int>(std::lround(c.y + c.h)) - y0};
+}
+
+bool Empty(const SDL_Rect& r) {
+  return r.w <= 0 || r.h <= 0;
+}
+
 Uint8 ToByte(float v) {
   return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
@@ -50,7 +62,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Assets& assets, Assets::LogFn l
 }
 
 SdlRenderer::~SdlRenderer() {
-  if (banded_) SDL_DestroyTexture(banded_->texture);
+  DropBandedPicture();
   for (auto& [key, t] : textures_) SDL_DestroyTexture(t.texture);
   for (auto& [key, f] : fonts_) TTF_CloseFont(f.font);
   for (auto& [face, m] : measuring_)
@@ -73,10 +85,7 @@ void SdlRenderer::LogOnce(const std::string& line) {
 
 void SdlRenderer::Draw(const DrawList& list) {
   preparing_ = false;
-  if (banded_) {
-    SDL_DestroyTexture(banded_->texture);
-    banded_.reset();
-  }
+  DropBandedPicture();
   ++frame_;
   textsDrawnThisFrame_ = 0;
   SDL_RenderSetClipRect(renderer_, nullptr);
@@ -90,13 +99,9 @@ void SdlRenderer::Draw(const DrawList& list) {
   for (const DrawItem& item : list.items) {
     std::optional<SDL_Rect> clip;
     if (item.clip) {
-      const RectF& c = *item.clip;
-      const int x0 = static_cast<int>(std::lround(c.x));
-      const int y0 = static_cast<int>(std::lround(c.y));
-      const SDL_Rect r{x0, y0, static_cast<int>(std::lround(c.x + c.w)) - x0,
-                       static_cast<int>(std::lround(c.y + c.h)) - y0};
+      const SDL_Rect r = PixelRect(*item.clip);
       // An empty clip shows nothing; SDL would take it as no clip at all.
-      if (r.w <= 0 || r.h <= 0) continue;
+      if (Empty(r)) continue;
       clip = r;
     }
     const bool same = clip.has_value() == clipped.has_value() &&
@@ -119,6 +124,12 @@ void SdlRenderer::Draw(const DrawList& list) {
   if (clipped) SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
+void SdlRenderer::DropBandedPicture() {
+  if (!banded_) return;
+  SDL_DestroyTexture(banded_->texture);
+  banded_.reset();
+}
+
 bool SdlRenderer::Prepare(const DrawList& list, double seconds) {
   if (!preparing_) {
     // One frame stamp for every call until the list is drawn: what is made stays.
@@ -133,9 +144,7 @@ bool SdlRenderer::Prepare(const DrawList& list, double seconds) {
   if (banded_) banded_->wanted = false;
   for (std::size_t i = 0; i < list.items.size(); ++i) {
     const DrawItem& item = list.items[i];
-    if (item.clip && (std::lround(item.clip->x + item.clip->w) - std::lround(item.clip->x) <= 0 ||
-                      std::lround(item.clip->y + item.clip->h) - std::lround(item.clip->y) <= 0))
-      continue;  // drawn nowhere, as Draw skips it
+    if (item.clip && Empty(PixelRect(*item.clip))) continue;  // drawn nowhere, as Draw skips it
     if (item.kind == DrawItem::Kind::Picture) PictureTexture(item);
     if (item.kind == DrawItem::Kind::Text && !item.text.empty() && item.fontPx > 0)
       TextTexture(item);
@@ -145,10 +154,7 @@ bool SdlRenderer::Prepare(const DrawList& list, double seconds) {
         SDL_GetPerformanceCounter() >= deadline_)
       return false;
   }
-  if (banded_) {  // a picture the list no longer draws
-    SDL_DestroyTexture(banded_->texture);
-    banded_.reset();
-  }
+  DropBandedPicture();  // a picture the list no longer draws
   return true;
 }
 
@@ -316,10 +322,7 @@ const SdlRenderer::Texture* SdlRenderer::BakedTexture(const SpriteAsset& s, floa
 const SdlRenderer::Texture* SdlRenderer::BakedTextureInRows(const std::string& key,
                                                             const std::string& file,
                                                             int& bakedWidth) {
-  if (banded_ && banded_->key != key) {
-    SDL_DestroyTexture(banded_->texture);
-    banded_.reset();
-  }
+  if (banded_ && banded_->key != key) DropBandedPicture();
   if (!banded_) {
     Result<QoiRows> rows = QoiRows::Open(file);
     if (!rows) {

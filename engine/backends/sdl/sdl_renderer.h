@@ -100,6 +100,8 @@ class SdlRenderer {
   // `bakedWidth` becomes 0 when the file cannot be read: the SVG is drawn instead.
   const Texture* BakedTextureInRows(const std::string& key, const std::string& file,
                                     int& bakedWidth);
+  // Frees the picture being made in bands, if any.
+  void DropBandedPicture();
   const Texture* Find(const std::string& key);
   // Takes ownership of the surface. Null when it is null or the texture cannot be made.
   const Texture* Store(const std::string& key, SDL_Surface* surface);
