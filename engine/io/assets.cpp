@@ -4,8 +4,8 @@
 #include <charconv>
 #include <cstdlib>
 #include <fstream>
-#include <regex>
 #include <sstream>
+#include <string_view>
 
 #include "engine/io/clip_list.h"
 
@@ -24,10 +24,26 @@ bool ReadSvgSize(const std::string& file, float& w, float& h) {
   const auto end = head.find('>', svgAt);
   const std::string tag =
       head.substr(svgAt, end == std::string::npos ? std::string::npos : end - svgAt);
-  auto attr = [&](const std::string& key) -> std::string {
-    const std::regex re("\\s" + key + "\\s*=\\s*\"([^\"]*)\"");
-    std::smatch m;
-    return std::regex_search(tag, m, re) ? m[1].str() : std::string();
+  // The value of the first ` key = "value"` (spaces around the `=` allowed) in the tag. Found
+  // by hand: compiling a regular expression for each picture was most of building a screen.
+  auto attr = [&](std::string_view key) -> std::string {
+    auto space = [](char c) {
+      return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+    };
+    const std::string_view t = tag;
+    for (std::size_t at = t.find(key, 1); at != std::string_view::npos; at = t.find(key, at + 1)) {
+      if (!space(t[at - 1])) continue;
+      std::size_t i = at + key.size();
+      while (i < t.size() && space(t[i])) ++i;
+      if (i >= t.size() || t[i] != '=') continue;
+      ++i;
+      while (i < t.size() && space(t[i])) ++i;
+      if (i >= t.size() || t[i] != '"') continue;
+      const std::size_t close = t.find('"', i + 1);
+      if (close == std::string_view::npos) continue;
+      return std::string(t.substr(i + 1, close - i - 1));
+    }
+    return {};
   };
   // A length may carry a unit ("96px"): the number it starts with is the size.
   auto number = [](const std::string& s, float& out) {
