@@ -63,6 +63,14 @@ EM_JS(void, vorn_describe, (const char* language, const char* label), {
 // clang-format on
 
 struct WebApp {
+  // Start-up runs a step a frame while the page's splash shows, so that no step is one long task
+  // of the page: the data folders and SDL, the window with its renderer (the WebGL context and
+  // SDL's shaders: one call), the engine, the first step, then the first picture made a slice a
+  // frame, and only then drawn.
+  enum class Boot { Folders, Window, Engine, Running };
+  Boot boot = Boot::Folders;
+  std::string launchScene;
+  std::vector<std::string> storeLines;  // what the page's store said before the engine was there
   std::unique_ptr<WebBackend> backend;
   std::unique_ptr<eng::Engine> engine;
   std::optional<StoreWatch> store;
@@ -152,6 +160,10 @@ void PrepareEntry() {
   a.entry = WebApp::Entry::None;
   const int before = renderer.rasterisations();
   a.backend->sdl().DrawFrame(list);
+  if (!a.firstFrameShown) {
+    a.firstFrameShown = true;
+    vorn_first_frame();
+  }
   // For the browser tests: what the screen's first drawn frame still had to make (nothing).
   a.engine->trace().Emit("entry", {{"scene", a.engine->activeSceneName()},
                                    {"frames", a.preparedFrames},
@@ -159,10 +171,64 @@ void PrepareEntry() {
   a.preparedFrames = 0;
 }
 
+void PrintLine(const eng::TraceEvent& e) {
+  vorn_print_line(e.toJsonLine().c_str());
+}
+
+void Fail(const std::string& why) {
+  std::fprintf(stderr, "error: %s\n", why.c_str());
+  App().ended = true;
+  emscripten_cancel_main_loop();
+}
+
+// One step of start-up. A failure is said on the console and stops the loop.
+void BootStep() {
+  WebApp& a = App();
+  AppLaunch launch{kAssetDir, kDataDir, a.launchScene};
+  launch.listener = PrintLine;
+  if (a.boot == WebApp::Boot::Folders) {
+    if (const eng::Result<void> ready = PrepareAppFolders(launch); !ready) {
+      Fail(ready.error());
+      return;
+    }
+    // The window's own SDL_Init then finds SDL started (without sound if the browser has none:
+    // the window says so then).
+    SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS);
+    a.boot = WebApp::Boot::Window;
+    return;
+  }
+  if (a.boot == WebApp::Boot::Window) {
+    eng::SdlOptions options;
+    options.assetRoot = kAssetDir;
+    options.width = vorn_page_width();
+    options.height = vorn_page_height();
+    eng::Result<std::unique_ptr<WebBackend>> opened =
+        WebBackend::Open(options, kDataDir, AppAddresses());
+    if (!opened) {
+      Fail(opened.error());
+      return;
+    }
+    a.backend = std::move(opened).value();
+    a.boot = WebApp::Boot::Engine;
+    return;
+  }
+  a.engine = LaunchApp(*a.backend, launch);
+  a.store.emplace(kDataDir);
+  for (const std::string& line : a.storeLines) a.engine->log().Info(line);
+  a.storeLines.clear();
+  a.boot = WebApp::Boot::Running;
+  a.lastMs = emscripten_get_now();
+}
+
 void Frame() {
   WebApp& a = App();
-  if (!a.engine || a.ended) return;
+  if (a.ended) return;
   const double now = emscripten_get_now();
+  if (a.boot != WebApp::Boot::Running) {
+    BootStep();
+    CountWork(now);
+    return;
+  }
   if (a.entry == WebApp::Entry::Preparing) {
     PrepareEntry();
     Persist();
@@ -181,9 +247,14 @@ void Frame() {
   }
   // A screen built in this step, under the closed curtain, is not drawn yet: building it, its
   // start in the next step and making its pictures and texts are tasks of the page short of a
-  // long one. The canvas keeps showing the curtain meanwhile.
+  // long one. The canvas keeps showing the curtain meanwhile. The start-up screen's first
+  // picture is made the same way while the page's splash (the same picture) still shows, and the
+  // page hands over once it is drawn whole.
   const bool sceneBuilt = a.engine->activeSceneIndex() != sceneBefore;
-  if (sceneBuilt && a.firstFrameShown) {
+  const bool shownBefore = a.firstFrameShown;
+  if (!a.firstFrameShown) {
+    a.entry = WebApp::Entry::Preparing;  // from the next frame: the first step is a task itself
+  } else if (sceneBuilt) {
     a.entry = WebApp::Entry::Built;
   } else if (a.entry == WebApp::Entry::Built) {
     a.entry = WebApp::Entry::Preparing;
@@ -194,25 +265,17 @@ void Frame() {
   Persist();
   Describe();
   CountWork(now);
-  if (!a.firstFrameShown) {
-    a.firstFrameShown = true;
-    vorn_first_frame();
-  } else {
-    a.backend->sdl().OpenSound();  // once, in the frame after the first (no frame runs hidden)
-  }
+  // Once, in a frame after the first (no frame runs hidden).
+  if (shownBefore) a.backend->sdl().OpenSound();
 }
 
 // The sounds in place: the device opened (decoding them ahead needs its format) and the gate
 // told. Not while the tab is in the background, where no sound may start.
 void TakeSounds() {
   WebApp& a = App();
-  if (!a.soundsCame || a.hidden || a.backend->gate().soundsHere()) return;
+  if (!a.backend || !a.soundsCame || a.hidden || a.backend->gate().soundsHere()) return;
   a.backend->sdl().OpenSound();
   a.backend->gate().SoundsArrived();
-}
-
-void PrintLine(const eng::TraceEvent& e) {
-  vorn_print_line(e.toJsonLine().c_str());
 }
 
 }  // namespace
@@ -231,9 +294,9 @@ EMSCRIPTEN_KEEPALIVE void vorn_back_key() {
 // step and the writes it makes happen here and now.
 EMSCRIPTEN_KEEPALIVE void vorn_set_hidden(int hidden) {
   WebApp& a = App();
+  a.hidden = hidden != 0;
   if (!a.engine || a.ended) return;
   a.engine->SetPaused(hidden != 0);
-  a.hidden = hidden != 0;
   if (hidden == 0) a.lastMs = emscripten_get_now();
   TakeSounds();
   Persist();
@@ -328,7 +391,11 @@ EMSCRIPTEN_KEEPALIVE void vorn_reminder_delivered(int id, double dueUnixMs) {
 // What the page's store says (a record set aside, a write-back that failed), in the app's log.
 EMSCRIPTEN_KEEPALIVE void vorn_store_log(const char* text) {
   WebApp& a = App();
-  if (!a.engine || a.ended) return;
+  if (a.ended) return;
+  if (!a.engine) {
+    a.storeLines.emplace_back(text);
+    return;
+  }
   a.engine->log().Info(text);
 }
 
@@ -356,31 +423,10 @@ EMSCRIPTEN_KEEPALIVE void vorn_frame_report() {
 }  // extern "C"
 
 int main(int argc, char** argv) {
-  // The loop first: SDL's renderer sets its timing on it.
+  // The loop first: SDL's renderer sets its timing on it. Everything else is a step of its own
+  // in the loop's frames.
   emscripten_set_main_loop(Frame, 0, 0);
   vorn_count_file_changes();
-  WebApp& a = App();
-  AppLaunch launch{kAssetDir, kDataDir, argc > 1 ? argv[1] : ""};
-  launch.listener = PrintLine;
-  if (const eng::Result<void> ready = PrepareAppFolders(launch); !ready) {
-    std::fprintf(stderr, "error: %s\n", ready.error().c_str());
-    emscripten_cancel_main_loop();
-    return 2;
-  }
-  eng::SdlOptions options;
-  options.assetRoot = kAssetDir;
-  options.width = vorn_page_width();
-  options.height = vorn_page_height();
-  eng::Result<std::unique_ptr<WebBackend>> opened =
-      WebBackend::Open(options, kDataDir, AppAddresses());
-  if (!opened) {
-    std::fprintf(stderr, "error: %s\n", opened.error().c_str());
-    emscripten_cancel_main_loop();
-    return 2;
-  }
-  a.backend = std::move(opened).value();
-  a.engine = LaunchApp(*a.backend, launch);
-  a.store.emplace(kDataDir);
-  a.lastMs = emscripten_get_now();
+  App().launchScene = argc > 1 ? argv[1] : "";
   return 0;
 }

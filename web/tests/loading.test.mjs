@@ -61,7 +61,7 @@ async function openHolding(origin, hold, options = {}) {
 const visible = (page, selector) =>
   page.$eval(selector, (e) => !e.hidden && e.getClientRects().length > 0 && getComputedStyle(e).visibility === "visible");
 
-test("before the app can draw, the page shows the start-up background and a bar, as the app's first frame", async () => {
+test("before the app can draw, the page shows the start-up background and a bar, as the app's first frame, made whole before the hand-over", async () => {
   await withServer(async (origin) => {
     const { app, release } = await openHolding(origin, (url) => url.endsWith("/vorn.wasm"));
     try {
@@ -78,6 +78,10 @@ test("before the app can draw, the page shows the start-up background and a bar,
 
       release();
       await app.waitForScene("0_Startup");
+      // The app's first picture is made over several short frames while the page's splash
+      // stands, and handed over whole: its first drawn frame makes nothing.
+      const entry = await app.waitFor((l) => l.kind === "entry" && l.scene === "0_Startup");
+      assert.equal(entry.made_in_first_frame, 0, "pictures or texts made in the first drawn frame");
       await app.page.waitForSelector("#splash", { hidden: true });
       await app.waitFor((l) => l.kind === "screen_view" && l.name === "Homepage");
       assertClean(app);
