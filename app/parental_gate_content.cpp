@@ -36,8 +36,9 @@ ParentalGate& GrownUpGate(eng::Engine& e, eng::GameObject* parent) {
       .GetComponent<eng::Image>()
       ->raycastTarget = false;
   gate.Title = &Label2(e, &card, "Title", "For grown-ups", "Untuk orang dewasa", {0, 410, 0},
-                       {440, 70}, 48, kTeal);
-  eng::GameObject& notice = Label(e, &card, "Notice", "", {0, 410, 0}, {520, 90}, 36, kWarning);
+                       {420, 70}, 48, kTeal);
+  // The title and the notice keep left of the close button (x 212 and on).
+  eng::GameObject& notice = Label(e, &card, "Notice", "", {0, 410, 0}, {420, 90}, 36, kWarning);
   gate.Notice = notice.GetComponent<eng::Text>();
   notice.SetActive(false);
   eng::GameObject& question = Label(e, &card, "Question", "", {0, 290, 0}, {500, 150}, 38, kInk,

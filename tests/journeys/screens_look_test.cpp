@@ -315,6 +315,31 @@ TEST_F(ScreensLook, TheTextsOfThePanelsKeepInsideTheirRim) {
   EXPECT_EQ(Overflows(), std::vector<std::string>{});
 }
 
+// No text on those cards runs under their close button, in either language: the gate's notice
+// after a wrong answer wraps to two lines in Malay and reaches as far as its box allows.
+TEST_F(ScreensLook, TheTextsOfThePanelsKeepClearOfTheirCloseButton) {
+  Launch(1080, 2400);
+  eng::Engine& e = s_->engine();
+  for (const bool english : {true, false}) {
+    Vorn_Init::Of(s_->engine()).isEnglish = english;
+    s_->Frame();
+    for (const auto& [path, close] : {std::pair{"Canvas/RatingPrompt/Card", "Close"},
+                                      std::pair{"Canvas/GrownUpGate/Card", "Close"},
+                                      std::pair{"Canvas/InfoBoxHolder/InfoBox", "CloseButton"}}) {
+      const eng::RectF button = e.ScreenRect(At(std::string(path) + "/" + close));
+      std::vector<eng::GameObject*> open{&At(path)};
+      while (!open.empty()) {
+        eng::GameObject* o = open.back();
+        open.pop_back();
+        for (std::size_t i = 0; i < o->childCount(); ++i) open.push_back(o->child(i));
+        if (!o->GetComponent<eng::Text>() || o->parent()->GetComponent<eng::Button>()) continue;
+        EXPECT_FALSE(Overlap(e.ScreenRect(*o), button)) << path << " " << o->name << " " << english;
+      }
+    }
+  }
+  Vorn_Init::Of(s_->engine()).isEnglish = true;
+}
+
 // The tick on a right answer keeps clear of the answer's text: long meanings fill their box.
 TEST_F(ScreensLook, TheRightAnswersTickKeepsClearOfItsMeaning) {
   Launch(1080, 2400);
