@@ -49,14 +49,15 @@ eng::Text& TextOf(eng::GameObject& o) {
 // A round icon with its word beside it: child 0 the English word, child 1 the Malay word.
 eng::Button& WayButton(eng::Engine& e, eng::GameObject& parent, std::string name,
                        const std::string& icon, float x, const char* english, const char* malay) {
+  // Wide enough for "Ulang Kaji" in one line at its own size.
   eng::Button& b =
-      kit::ButtonPicture(e, &parent, std::move(name), "button_chip", {x, 0, 0}, {170, 84});
+      kit::ButtonPicture(e, &parent, std::move(name), "button_chip", {x, 0, 0}, {220, 84});
   for (const char* word : {english, malay}) {
     eng::GameObject& l = kit::Label(e, &b.gameObject(), word == english ? "English" : "Malay", word,
-                                    {26, 3, 0}, {104, 60}, 24, kit::kNight);
+                                    {32, 3, 0}, {124, 60}, 24, kit::kNight);
     TextOf(l).minFontSize = 18;
   }
-  Decoration(e, &b.gameObject(), "Icon", icon, {-50, 2, 0}, {70, 70});
+  Decoration(e, &b.gameObject(), "Icon", icon, {-75, 2, 0}, {70, 70});
   return b;
 }
 
@@ -190,10 +191,10 @@ void BuildMiniGameScene(eng::Engine& e) {
   // prompt when it is chosen, and a short word for those who read
   eng::GameObject& ways = e.CreateObject("Ways", &canvas);
   ways.localPosition = {0, -566, 0};
-  // 22 units (12 dp on a 412-dp phone) between the two: a finger meant for one misses the other.
+  // 20 units (11 dp on a 412-dp phone) between the two: a finger meant for one misses the other.
   eng::Button& review =
-      WayButton(e, ways, "ReviewButton", "icon_review", -96, "Review", "Ulang Kaji");
-  eng::Button& listen = WayButton(e, ways, "ListenButton", "icon_listen", 96, "Listen", "Dengar");
+      WayButton(e, ways, "ReviewButton", "icon_review", -120, "Review", "Ulang Kaji");
+  eng::Button& listen = WayButton(e, ways, "ListenButton", "icon_listen", 120, "Listen", "Dengar");
 
   // ---- game over
   eng::GameObject& dim =

@@ -1,3 +1,4 @@
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +19,8 @@
 #include "app/vorn_init.h"
 #include "driver/headless_session.h"
 #include "engine/backends/sdl/screenshot.h"
+#include "engine/backends/sdl/text_measure.h"
+#include "engine/io/assets.h"
 #include "engine/scene/camera.h"
 #include "engine/scene/render_order.h"
 #include "engine/scene/ui.h"
@@ -338,6 +341,34 @@ TEST_F(ScreensLook, TheTextsOfThePanelsKeepClearOfTheirCloseButton) {
     }
   }
   Vorn_Init::Of(s_->engine()).isEnglish = true;
+}
+
+// The mini game's small buttons say their word in one line at its own size, in both languages:
+// a label that wraps in a chip this small is squeezed against its rim.
+TEST_F(ScreensLook, TheMiniGamesChipsSayTheirWordInOneLine) {
+  Launch(720, 1280);  // one design unit is one pixel
+  Run("tap", {"Canvas/MiniGameButton"});
+  Run("wait", {"2.5"});
+  ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
+  const eng::Assets assets{VORN_ASSET_DIR};
+  for (const char* chip : {"Canvas/Ways/ReviewButton", "Canvas/Ways/ListenButton",
+                           "Canvas/Statusbar/Performance", "Canvas/Statusbar/Skip",
+                           "Canvas/GameOverPanel/RetryBtn", "Canvas/GameOverPanel/EndlessBtn"}) {
+    for (const char* language : {"English", "Malay"}) {
+      const eng::GameObject& label = At(std::string(chip) + "/" + language);
+      const auto* text = label.GetComponent<eng::Text>();
+      ASSERT_NE(text, nullptr);
+      TTF_Font* font =
+          TTF_OpenFont(assets.FontPath(text->font).c_str(), static_cast<int>(text->fontSize));
+      ASSERT_NE(font, nullptr) << TTF_GetError();
+      TTF_SetFontHinting(font, TTF_HINTING_LIGHT_SUBPIXEL);
+      const std::optional<eng::TextExtent> line = eng::MeasureText(font, text->text, 0, false);
+      TTF_CloseFont(font);
+      ASSERT_TRUE(line.has_value());
+      EXPECT_LE(static_cast<float>(line->w), label.size.x) << chip << " " << text->text;
+    }
+  }
+  TTF_Quit();
 }
 
 // The tick on a right answer keeps clear of the answer's text: long meanings fill their box.
