@@ -76,6 +76,13 @@ Sprite Assets::GetSprite(const std::string& name) {
   return s;
 }
 
+std::vector<std::string> Assets::PictureNames() const {
+  std::vector<std::string> names;
+  for (const auto& [name, sprite] : sprites_)
+    if (sprite->kind == SpriteAsset::Kind::Svg) names.push_back(name);
+  return names;
+}
+
 Sprite Assets::MakeTextSprite(const std::string& name, const std::string& text, FontFace font,
                               float fontSize, bool rightToLeft) {
   // Every visit to a screen asks again: the same text keeps its picture (and its cached texture).

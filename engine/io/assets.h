@@ -43,6 +43,8 @@ class Assets {
   // "card_face" -> <root>/art/card_face.svg. A missing file gives a sprite that draws nothing,
   // with one log line.
   [[nodiscard]] Sprite GetSprite(const std::string& name);
+  // Every picture (not text) anything has asked for, found or not.
+  [[nodiscard]] std::vector<std::string> PictureNames() const;
   [[nodiscard]] Sprite MakeTextSprite(const std::string& name, const std::string& text,
                                       FontFace font, float fontSize, bool rightToLeft);
   // Clips come from <root>/audio/clips.tsv (name, file, seconds). An unknown clip is silent.
