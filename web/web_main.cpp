@@ -63,12 +63,13 @@ EM_JS(void, vorn_describe, (const char* language, const char* label), {
 // clang-format on
 
 struct WebApp {
-  // Start-up runs a step a frame while the page's splash shows, so that no step is one long task
-  // of the page: the data folders and SDL, the window with its renderer (the WebGL context and
-  // SDL's shaders: one call), the engine, the first step, then the first picture made a slice a
-  // frame, and only then drawn.
-  enum class Boot { Folders, Window, Engine, Running };
+  // Start-up runs as tasks of the page one after another while the page's splash shows, so that
+  // none is one long task: the data folders and SDL, the window with its renderer (the WebGL
+  // context and SDL's shaders: one call), the engine, the first step, then the first picture
+  // made a slice a task, and only then drawn. The loop's frames wait for it.
+  enum class Boot { Folders, Window, Engine, FirstStep, FirstPicture, Running };
   Boot boot = Boot::Folders;
+  bool bootQueued = false;
   std::string launchScene;
   std::vector<std::string> storeLines;  // what the page's store said before the engine was there
   std::unique_ptr<WebBackend> backend;
@@ -181,6 +182,8 @@ void Fail(const std::string& why) {
   emscripten_cancel_main_loop();
 }
 
+void OpenSoundTask(void*);
+
 // One step of start-up. A failure is said on the console and stops the loop.
 void BootStep() {
   WebApp& a = App();
@@ -212,23 +215,76 @@ void BootStep() {
     a.boot = WebApp::Boot::Engine;
     return;
   }
-  a.engine = LaunchApp(*a.backend, launch);
-  a.store.emplace(kDataDir);
-  for (const std::string& line : a.storeLines) a.engine->log().Info(line);
-  a.storeLines.clear();
-  a.boot = WebApp::Boot::Running;
-  a.lastMs = emscripten_get_now();
+  if (a.boot == WebApp::Boot::Engine) {
+    a.engine = LaunchApp(*a.backend, launch);
+    a.store.emplace(kDataDir);
+    for (const std::string& line : a.storeLines) a.engine->log().Info(line);
+    a.storeLines.clear();
+    a.boot = WebApp::Boot::FirstStep;
+    a.lastMs = emscripten_get_now();
+    return;
+  }
+  if (a.boot == WebApp::Boot::FirstStep) {
+    const double now = emscripten_get_now();
+    const double dt = (now - a.lastMs) / 1000.0;
+    a.lastMs = now;
+    PumpEvents();
+    a.engine->Step(dt);
+    if (a.engine->quitRequested()) {
+      End();
+      return;
+    }
+    Persist();
+    a.boot = WebApp::Boot::FirstPicture;
+    a.entry = WebApp::Entry::Preparing;
+    return;
+  }
+  // The start-up screen's first picture, made as a new screen's is under the closed curtain:
+  // the page's splash (the same picture) stands meanwhile and hands over once it is drawn whole.
+  PrepareEntry();
+  Persist();
+  if (a.entry == WebApp::Entry::None) {
+    a.boot = WebApp::Boot::Running;
+    a.lastMs = emscripten_get_now();
+    emscripten_async_call(OpenSoundTask, nullptr, 0);
+  }
+}
+
+void QueueBoot();
+
+// The sound device (the page's audio context), once, in a task of its own after the first frame
+// (a long while of a slow phone's main thread), and not while the tab is in the background:
+// coming back asks again.
+void OpenSoundTask(void*) {
+  WebApp& a = App();
+  if (a.ended || a.hidden || !a.backend) return;
+  a.backend->sdl().OpenSound();
+}
+
+void BootTask(void*) {
+  WebApp& a = App();
+  a.bootQueued = false;
+  if (a.ended) return;
+  // In the background the app does not step: vorn_set_hidden goes on with it.
+  if (a.hidden && a.boot >= WebApp::Boot::FirstStep) return;
+  const double now = emscripten_get_now();
+  BootStep();
+  CountWork(now);
+  if (!a.ended && a.boot != WebApp::Boot::Running) QueueBoot();
+}
+
+void QueueBoot() {
+  WebApp& a = App();
+  if (a.bootQueued) return;
+  a.bootQueued = true;
+  emscripten_async_call(BootTask, nullptr, 0);
 }
 
 void Frame() {
   WebApp& a = App();
   if (a.ended) return;
   const double now = emscripten_get_now();
-  if (a.boot != WebApp::Boot::Running) {
-    BootStep();
-    CountWork(now);
-    return;
-  }
+  if (a.boot != WebApp::Boot::Running) return;  // start-up runs in tasks of its own
   if (a.entry == WebApp::Entry::Preparing) {
     PrepareEntry();
     Persist();
@@ -247,14 +303,9 @@ void Frame() {
   }
   // A screen built in this step, under the closed curtain, is not drawn yet: building it, its
   // start in the next step and making its pictures and texts are tasks of the page short of a
-  // long one. The canvas keeps showing the curtain meanwhile. The start-up screen's first
-  // picture is made the same way while the page's splash (the same picture) still shows, and the
-  // page hands over once it is drawn whole.
+  // long one. The canvas keeps showing the curtain meanwhile.
   const bool sceneBuilt = a.engine->activeSceneIndex() != sceneBefore;
-  const bool shownBefore = a.firstFrameShown;
-  if (!a.firstFrameShown) {
-    a.entry = WebApp::Entry::Preparing;  // from the next frame: the first step is a task itself
-  } else if (sceneBuilt) {
+  if (sceneBuilt) {
     a.entry = WebApp::Entry::Built;
   } else if (a.entry == WebApp::Entry::Built) {
     a.entry = WebApp::Entry::Preparing;
@@ -265,8 +316,6 @@ void Frame() {
   Persist();
   Describe();
   CountWork(now);
-  // Once, in a frame after the first (no frame runs hidden).
-  if (shownBefore) a.backend->sdl().OpenSound();
 }
 
 // The sounds in place: the device opened (decoding them ahead needs its format) and the gate
@@ -295,6 +344,9 @@ EMSCRIPTEN_KEEPALIVE void vorn_back_key() {
 EMSCRIPTEN_KEEPALIVE void vorn_set_hidden(int hidden) {
   WebApp& a = App();
   a.hidden = hidden != 0;
+  if (!a.hidden && !a.ended && a.boot != WebApp::Boot::Running) QueueBoot();
+  if (!a.hidden && !a.ended && a.boot == WebApp::Boot::Running)
+    emscripten_async_call(OpenSoundTask, nullptr, 0);
   if (!a.engine || a.ended) return;
   a.engine->SetPaused(hidden != 0);
   if (hidden == 0) a.lastMs = emscripten_get_now();
@@ -423,10 +475,10 @@ EMSCRIPTEN_KEEPALIVE void vorn_frame_report() {
 }  // extern "C"
 
 int main(int argc, char** argv) {
-  // The loop first: SDL's renderer sets its timing on it. Everything else is a step of its own
-  // in the loop's frames.
+  // The loop first: SDL's renderer sets its timing on it. Everything else is a task of its own.
   emscripten_set_main_loop(Frame, 0, 0);
   vorn_count_file_changes();
   App().launchScene = argc > 1 ? argv[1] : "";
+  QueueBoot();
   return 0;
 }
