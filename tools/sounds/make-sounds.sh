@@ -8,6 +8,8 @@
 # OUT_DIR/loudness.tsv (clip, LUFS, dBTP) for every spoken clip; it prints the loudness too.
 # The loudness tool is the program in $LOUDNESS (tools/sounds/loudness, built by CMake).
 # Only clips whose inputs changed are made again: OUT_DIR/.stamps keeps one hash per clip.
+# With $SOUND_CACHE naming a folder, a clip made once is kept there under the hash of its inputs,
+# and another build folder (debug, asan, release) copies it instead of making it again.
 # The same inputs and tool versions give byte-identical files (sox -R fixes the noise seeds
 # and the Ogg serial numbers).
 set -euo pipefail
@@ -180,16 +182,36 @@ if [[ ${1:-} == --clip ]]; then
   mkdir -p "$work" "$OUT/$group" "$OUT/.stamps/$group"
   : >"$work/log"
   tmp=$OUT/$group/.$id.tmp.ogg
-  "make_$group" "$id" "$tmp" "$work"
-  [[ -s $tmp ]] || die "$group/$id came out empty"
+  cached=${SOUND_CACHE:+$SOUND_CACHE/$hash} from=
+  if [[ -n $cached && -s $cached.ogg ]]; then
+    from=", kept from another build"
+    cp -f "$cached.ogg" "$tmp"
+    if [[ -f $cached.loudness ]]; then
+      mkdir -p "$OUT/.loudness/$group"
+      printf '%s\t%s\n' "$group/$id" "$(cat "$cached.loudness")" >"$OUT/.loudness/$group/$id"
+    fi
+  else
+    "make_$group" "$id" "$tmp" "$work"
+    [[ -s $tmp ]] || die "$group/$id came out empty"
+    if [[ -n $cached ]]; then
+      # Written aside and renamed, so that a build beside this one never copies half a clip.
+      mkdir -p "$SOUND_CACHE"
+      if [[ -f $OUT/.loudness/$group/$id ]]; then
+        cut -f2- "$OUT/.loudness/$group/$id" >"$cached.loudness.$$"
+        mv -f "$cached.loudness.$$" "$cached.loudness"
+      fi
+      cp -f "$tmp" "$cached.ogg.$$"
+      mv -f "$cached.ogg.$$" "$cached.ogg"
+    fi
+  fi
   mv -f "$tmp" "$OUT/$group/$id.ogg"
   echo "$hash" >"$OUT/.stamps/$group/$id"
   rm -rf "$work"
   if [[ -f $OUT/.loudness/$group/$id ]]; then
     echo "[$group $index/$count] $id $(cut -f2 "$OUT/.loudness/$group/$id") LUFS, true peak" \
-      "$(cut -f3 "$OUT/.loudness/$group/$id") dBTP"
+      "$(cut -f3 "$OUT/.loudness/$group/$id") dBTP$from"
   else
-    echo "[$group $index/$count] $id"
+    echo "[$group $index/$count] $id${from/,/}"
   fi
   exit 0
 fi
@@ -283,14 +305,18 @@ export OUT WORK_DIR SOUND_RECIPES=$recipes LOUDNESS
 
 hash_of() { sha256sum | cut -c1-64; }
 
-# Tool versions belong to every clip's inputs: a new encoder makes new bytes.
+# Tool versions belong to every clip's inputs: a new encoder makes new bytes. The loudness tool
+# counts by its sources and compiler, not its binary: a debug, sanitized or optimised build of it
+# writes the same bytes, so every build folder can share what one has made.
 versions=$({
+  echo "${LOUDNESS_COMPILER:-}"
   sox --version
   espeak-ng --version
   dpkg-query -W -f '${Package} ${Version}\n' libsox3 libsox-fmt-base libvorbisenc2 libogg0 \
     espeak-ng-data 2>/dev/null || true
 })
-base=$(cat "$here/make-sounds.sh" "$here/tune.awk" "$LOUDNESS" <(echo "$versions") | hash_of)
+base=$(cat "$here/make-sounds.sh" "$here/tune.awk" "$here"/loudness/*.{cpp,h} "$here/loudness/CMakeLists.txt" \
+  <(echo "$versions") | hash_of)
 
 read_names "$names_tsv"
 
