@@ -185,6 +185,7 @@ if [[ ${1:-} == --clip ]]; then
   cached=${SOUND_CACHE:+$SOUND_CACHE/$hash} from=
   if [[ -n $cached && -s $cached.ogg ]]; then
     from=", kept from another build"
+    : >"$WORK_DIR/kept.${group}_$id"
     cp -f "$cached.ogg" "$tmp"
     if [[ -f $cached.loudness ]]; then
       mkdir -p "$OUT/.loudness/$group"
@@ -410,5 +411,7 @@ tail -n +2 "$OUT/loudness.tsv" | awk -F '\t' -v t="$SPEECH_LUFS" '
   END { printf "loudness: %d spoken clips at %.1f to %.1f LUFS (target %d), true peaks up to %.1f dBTP; each in loudness.tsv\n", NR, lo, hi, t, peak }'
 
 bytes=$(cat "${files[@]}" | wc -c)
-echo "sounds: ${#clips[@]} clips, ${#todo[@]} made, $((${#clips[@]} - ${#todo[@]})) unchanged," \
+kept=$(find "$WORK_DIR" -maxdepth 1 -name 'kept.*' | wc -l)
+echo "sounds: ${#clips[@]} clips, $((${#todo[@]} - kept)) made, $kept kept from another build," \
+  "$((${#clips[@]} - ${#todo[@]})) unchanged," \
   "$(awk -v b="$bytes" 'BEGIN { printf "%.2f MB", b / 1048576 }') in $OUT"
