@@ -22,7 +22,13 @@ fi
 # The compile commands only; ./test debug builds the rest.
 [[ -f "$build/compile_commands.json" ]] || cmake --preset debug -S "$here" >/dev/null
 
+# The tests' precompiled header is GCC's, which clang cannot read: tidy sees each test file with
+# its own includes only.
+commands=$(mktemp -d)
+trap 'rm -rf "$commands"' EXIT
+sed -E 's# -include [^ ]*/cmake_pch\.hxx##g' "$build/compile_commands.json" >"$commands/compile_commands.json"
+
 start=$SECONDS
 printf '%s\0' "${files[@]}" |
-  xargs -0 -n 4 -P "$(nproc)" clang-tidy -p "$build" --quiet 2> >(grep -v ' warnings\? generated\.$' >&2)
+  xargs -0 -n 4 -P "$(nproc)" clang-tidy -p "$commands" --quiet 2> >(grep -v ' warnings\? generated\.$' >&2)
 echo "tidy: ${#files[@]} files clean in $((SECONDS - start)) s"
