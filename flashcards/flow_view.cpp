@@ -152,6 +152,9 @@ void FlowView::SetIdle(std::int32_t index, bool running) {
 }
 
 void FlowView::ViewControlMemory(std::int32_t target) {
+  // The name is spoken once the deck has come to rest: its sound can be made ready meanwhile.
+  if (VoiceOver && target >= 0 && target < static_cast<std::int32_t>(VO_FlashCard.size()))
+    VoiceOver->Preload(VO_FlashCard[static_cast<std::size_t>(target)]);
   StartRoutine(VO_Play());
   for (auto& card : Views)
     if (card) card->SetActive(false);

@@ -15,6 +15,9 @@ class AudioDevice {
   // Lowers the music (clips of the "music/" folder) to `gain` (0..1) with a short ramp, or
   // brings it back with 1; beside the volume of each voice, which stays as it was set.
   virtual void SetMusicDuck(float gain) = 0;
+  // The clip is likely to be played soon: a device that decodes slowly may decode it now, ahead
+  // of its first play. Nothing else changes; by default nothing happens at all.
+  virtual void Preload(const AudioClip& /*clip*/) {}
 };
 
 }  // namespace eng

@@ -71,6 +71,15 @@ bool AudioSource::isPlaying() const {
   return engine().time().unscaledTime + Time::kEpsilon < startedAt_ + playingLength_;
 }
 
+void AudioSource::Preload(const Clip& clip) const {
+  if (clip && !clip->file.empty()) engine().audio().Preload(*clip);
+}
+
+void AudioSource::Awake() {
+  // A one-shot answers a touch: the first touch should not wait for its decoding.
+  if (!loop) Preload(clip_);
+}
+
 void AudioSource::OnEnable() {
   if (playOnAwake) Play();
 }

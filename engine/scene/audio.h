@@ -27,9 +27,13 @@ class AudioSource : public Component {
   [[nodiscard]] float volume() const { return volume_; }
   void SetVolume(float v);  // kept within 0..1
   void Play();              // from the start; nothing while disabled
+  // CLIP is likely to be played from here soon: the device may get it ready (see
+  // AudioDevice::Preload). The source's own clip is offered when it awakes.
+  void Preload(const Clip& clip) const;
   void Stop();
   [[nodiscard]] bool isPlaying() const;
 
+  void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;

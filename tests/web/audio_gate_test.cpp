@@ -199,6 +199,35 @@ TEST(AudioGate, OnlyTheMusicStillPlayingStartsWhenTheSoundsCome) {
   EXPECT_EQ(mixer.calls, std::vector<std::string>{"play music/flashcards 1.000000 loop"});
 }
 
+// A short sound offered ahead (a touch's sparkle, the name a card will speak) is decoded off the
+// frame: at once when the sounds are in place, else once they come, and never when it is
+// decoded already. Nothing plays because of it, before or after the touch.
+TEST(AudioGate, ASoundOfferedAheadIsDecodedOnceItsFileIsThere) {
+  const eng::AudioClip sparkle{"sfx/magic_short", "/assets/audio/sfx/magic_short.ogg", 0.4};
+  FakeMixer mixer;
+  FakeLoader loader;
+  AudioGate gate(mixer, &loader);
+  gate.AwaitSounds();
+  gate.Preload(sparkle);
+  gate.Preload(sparkle);
+  EXPECT_TRUE(loader.requested.empty()) << "nothing to decode before its file is there";
+  gate.SoundsArrived();
+  EXPECT_EQ(loader.requested, std::vector<std::string>{sparkle.file});
+  loader.ready.insert(sparkle.file);
+  gate.ClipArrived(sparkle.file);
+  gate.Preload(sparkle);  // decoded already
+  gate.Preload(kName);
+  EXPECT_EQ(loader.requested, (std::vector<std::string>{sparkle.file, kName.file}));
+  gate.Unlock();
+  EXPECT_TRUE(mixer.calls.empty());
+  EXPECT_TRUE(gate.Play(sparkle, 1, false));
+  EXPECT_TRUE(loader.inFrame.empty()) << "the sparkle was decoded in the frame of its touch";
+
+  AudioGate withoutLoader(mixer);  // the desktop's mixer decodes on the first play
+  withoutLoader.Preload(sparkle);
+  EXPECT_EQ(mixer.calls.size(), 1u);
+}
+
 // The browser's mixer is the desktop's: the duck under a voice must reach it through the gate,
 // also before the touch, so that held music starts under the duck in force.
 TEST(AudioGate, TheDuckReachesTheMixerBeforeAndAfterTheTouch) {

@@ -44,6 +44,15 @@ void AudioGate::SetVolume(int voice, float volume) {
   inner_.SetVolume(voice, volume);
 }
 
+void AudioGate::Preload(const eng::AudioClip& clip) {
+  if (!loader_) return;
+  if (!soundsHere_) {
+    preloadWhenHere_.insert(clip.file);
+    return;
+  }
+  if (!loader_->Ready(clip.file)) loader_->Request(clip.file);
+}
+
 void AudioGate::Unlock() {
   if (unlocked_) return;
   unlocked_ = true;
@@ -63,6 +72,10 @@ void AudioGate::SoundsArrived() {
     h.waiting = false;
     if (unlocked_) Start(h);
   }
+  if (loader_)
+    for (const std::string& file : preloadWhenHere_)
+      if (!loader_->Ready(file)) loader_->Request(file);
+  preloadWhenHere_.clear();
 }
 
 void AudioGate::ClipArrived(const std::string& file) {

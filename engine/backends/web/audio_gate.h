@@ -1,5 +1,6 @@
 #pragma once
 #include <map>
+#include <set>
 #include <string>
 
 #include "engine/platform/audio_device.h"
@@ -33,6 +34,8 @@ class AudioGate : public eng::AudioDevice {
   void SetVolume(int voice, float volume) override;
   // Passed on at once: held music starts under the duck that is in force when it is unlocked.
   void SetMusicDuck(float gain) override { inner_.SetMusicDuck(gain); }
+  // Asks the loader to decode the clip now, or once the sounds have come.
+  void Preload(const eng::AudioClip& clip) override;
 
   void Unlock();
   [[nodiscard]] bool unlocked() const { return unlocked_; }
@@ -63,4 +66,5 @@ class AudioGate : public eng::AudioDevice {
   bool soundsHere_ = true;
   int nextHeld_ = kHeldBase;
   std::map<int, Held> held_;
+  std::set<std::string> preloadWhenHere_;  // asked for before the sounds came
 };
