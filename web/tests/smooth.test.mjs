@@ -1,6 +1,6 @@
-// On a slow phone (the CPU slowed 4 times) the first touch and a screen's entry decode no music
+// On a slow phone (the CPU slowed 4 times) the first touch and a screen's entry decode no sound
 // on the page's thread: each screen's music is decoded ahead by the browser and starts once its
-// samples are in the mixer. Timings are in bench/web_measure.mjs; this checks where the work goes.
+// samples are in the mixer, and so are its short sounds and the name the first card speaks. Timings are in bench/web_measure.mjs; this checks where the work goes.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { AppPage, assertClean, closeServedBrowser, openServedBrowser } from "./harness.mjs";
@@ -11,7 +11,7 @@ after(() => closeServedBrowser({ server, profile, browser }));
 
 const isMusic = (l) => l.kind === "decode" && /\/music\//.test(l.file);
 
-test("at CPU x4 the first touch and the flash cards' entry find their music decoded ahead", async () => {
+test("at CPU x4 the first touch and the flash cards' entry find their music and sounds decoded ahead", async () => {
   const app = await AppPage.open(browser, origin, {
     prepare: async (page) => (await page.createCDPSession()).send("Emulation.setCPUThrottlingRate", { rate: 4 }),
   });
@@ -19,14 +19,20 @@ test("at CPU x4 the first touch and the flash cards' entry find their music deco
     await app.waitFor((l) => l.kind === "screen_view" && l.name === "Homepage");
     const home = await app.waitFor((l) => isMusic(l) && /home\.ogg$/.test(l.file), { timeout: 30000 });
     assert.equal(home.where, "ahead", "the home music is decoded before the touch");
+    // The sparkle a touch makes, decoded once the sounds have come.
+    await app.waitFor((l) => l.kind === "decode" && /magic_short\.ogg$/.test(l.file), { timeout: 30000 });
+    await app.waitGame(1);
     const touched = app.lines.length;
     await app.tap("Canvas/FlashCardButton");
     await app.waitFor((l) => l.kind === "log" && l.text === "Sound unlocked by the first touch", { from: touched });
     await app.waitFor((l) => l.kind === "screen_view" && l.name === "Flash Cards", { from: touched });
     const cards = await app.waitFor((l) => isMusic(l) && /flashcards\.ogg$/.test(l.file), { from: touched, timeout: 30000 });
     assert.equal(cards.where, "ahead", "the flash cards' music is decoded off the frame");
+    await app.waitFor((l) => l.kind === "audio" && l.clip === "names/001" && l.action === "play", { from: touched });
     await app.waitGame(0.5);
     assert.deepEqual(app.lines.slice(touched).filter((l) => isMusic(l) && l.where !== "ahead"), [], "music decoded in a frame");
+    const inFrame = app.lines.filter((l) => l.kind === "decode" && l.where === "frame").map((l) => l.file);
+    assert.deepEqual(inFrame, [], "sounds decoded in the frame that plays them");
     assertClean(app);
   } finally {
     await app.page.close();
