@@ -308,8 +308,9 @@ void Frame() {
   if (sceneBuilt) {
     a.entry = WebApp::Entry::Built;
   } else if (a.entry == WebApp::Entry::Built) {
+    // The screen's start ran in this step; its pictures and texts are made from the next frame
+    // on, so that the start and a slice of making them do not add up to one long task.
     a.entry = WebApp::Entry::Preparing;
-    PrepareEntry();
   } else {
     a.backend->sdl().DrawFrame(a.engine->BuildDrawList());
   }
