@@ -82,6 +82,21 @@ bool Overlap(const eng::RectF& a, const eng::RectF& b) {
   return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
 
+// Every text under a card, but for the buttons' labels: a label keeps to its button, whose
+// picture may reach the rim (the tabs).
+std::vector<eng::GameObject*> TextsOutsideButtons(eng::GameObject& card) {
+  std::vector<eng::GameObject*> texts;
+  std::vector<eng::GameObject*> open{&card};
+  while (!open.empty()) {
+    eng::GameObject* o = open.back();
+    open.pop_back();
+    for (std::size_t i = 0; i < o->childCount(); ++i) open.push_back(o->child(i));
+    if (o->GetComponent<eng::Text>() && !o->parent()->GetComponent<eng::Button>())
+      texts.push_back(o);
+  }
+  return texts;
+}
+
 // Every text on the home screen (with and without the panel, both pages), the flash cards and
 // the mini game fits its box, in English and in Malay.
 TEST_F(ScreensLook, EveryTextFitsItsBoxInBothLanguages) {
@@ -300,13 +315,7 @@ TEST_F(ScreensLook, TheTextsOfThePanelsKeepInsideTheirRim) {
          {"Canvas/RatingPrompt/Card", "Canvas/GrownUpGate/Card", "Canvas/InfoBoxHolder/InfoBox"}) {
       const eng::RectF card = e.ScreenRect(At(path));
       const float unit = card.w / 600;
-      std::vector<eng::GameObject*> open{&At(path)};
-      while (!open.empty()) {
-        eng::GameObject* o = open.back();
-        open.pop_back();
-        for (std::size_t i = 0; i < o->childCount(); ++i) open.push_back(o->child(i));
-        // A button's label keeps to its button, whose picture may reach the rim (the tabs).
-        if (!o->GetComponent<eng::Text>() || o->parent()->GetComponent<eng::Button>()) continue;
+      for (eng::GameObject* o : TextsOutsideButtons(At(path))) {
         const eng::RectF r = e.ScreenRect(*o);
         EXPECT_GE(r.x, card.x + (34 + 20) * unit) << path << " " << o->name << " " << english;
         EXPECT_LE(r.x + r.w, card.x + (566 - 20) * unit)
@@ -330,14 +339,8 @@ TEST_F(ScreensLook, TheTextsOfThePanelsKeepClearOfTheirCloseButton) {
                                       std::pair{"Canvas/GrownUpGate/Card", "Close"},
                                       std::pair{"Canvas/InfoBoxHolder/InfoBox", "CloseButton"}}) {
       const eng::RectF button = e.ScreenRect(At(std::string(path) + "/" + close));
-      std::vector<eng::GameObject*> open{&At(path)};
-      while (!open.empty()) {
-        eng::GameObject* o = open.back();
-        open.pop_back();
-        for (std::size_t i = 0; i < o->childCount(); ++i) open.push_back(o->child(i));
-        if (!o->GetComponent<eng::Text>() || o->parent()->GetComponent<eng::Button>()) continue;
+      for (eng::GameObject* o : TextsOutsideButtons(At(path)))
         EXPECT_FALSE(Overlap(e.ScreenRect(*o), button)) << path << " " << o->name << " " << english;
-      }
     }
   }
   Vorn_Init::Of(s_->engine()).isEnglish = true;
